@@ -1,0 +1,1 @@
+# Placeholder; the stock image handling is configured here.

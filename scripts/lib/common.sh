@@ -1,0 +1,76 @@
+# Shared by scripts/run and scripts/test: package installation, builds, Wine.
+# Sourced, not run.
+
+TARNWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+TARNWICK_JOBS=$(nproc 2>/dev/null || echo 2)
+
+# Debian packages the project needs, by purpose.
+TARNWICK_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64"
+TARNWICK_WINE_PACKAGES="wine wine64 xvfb xauth fonts-wqy-zenhei"
+
+log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+# Installs the Debian packages among "$@" that are missing.
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "Installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds one CMake preset.
+build_preset() {
+  local preset=$1
+  log "Building $preset"
+  (cd "$TARNWICK_ROOT" && cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" -j "$TARNWICK_JOBS")
+}
+
+# Wine with a prefix of its own under build/, made once, with logs kept quiet
+# and without the Mono and Gecko installers (the program needs neither).
+setup_wine() {
+  export WINEPREFIX="$TARNWICK_ROOT/build/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "Preparing the Wine prefix"
+    mkdir -p "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver -w || true
+  fi
+}
+
+# Starts an X server without a screen for programs that need a display, unless
+# one is already there. Sets TARNWICK_XVFB_PID when it started one.
+start_xvfb() {
+  TARNWICK_XVFB_PID=
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  local n
+  for n in $(seq 90 110); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    TARNWICK_XVFB_PID=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && return 0
+      sleep 0.1
+    done
+    kill "$TARNWICK_XVFB_PID" 2>/dev/null || true
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+stop_xvfb() {
+  if [ -n "${TARNWICK_XVFB_PID:-}" ]; then
+    kill "$TARNWICK_XVFB_PID" 2>/dev/null || true
+    wait "$TARNWICK_XVFB_PID" 2>/dev/null || true
+  fi
+}

@@ -1,0 +1,33 @@
+// An INI reader and writer over the bytes of a whole file, with the behaviour
+// of Windows' profile functions, so that a settings file reads the same on
+// every platform. Pure functions: the caller reads and writes the file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+// The value of `key` in `section` of the INI text `bytes` (GBK, or UTF-16LE
+// with a byte-order mark, which is converted to GBK), or nullopt when the key
+// is absent.
+//  - Lines end at CR, LF or CRLF and are trimmed of white space; "[name]"
+//    starts a section (the name ends at the last "]"); "key=value" is an
+//    entry; a line starting with ";" is a comment and never an entry.
+//  - Section and key names are trimmed and compared ignoring ASCII case; only
+//    the first section of a name is searched and its first matching key wins.
+//  - The value has its leading blanks removed, and loses one pair of equal
+//    quotes (" or ') that encloses it whole. "key=" gives the empty text.
+std::optional<std::string> FindIniValue(std::string_view bytes, std::string_view section,
+                                        std::string_view key);
+
+// `bytes` with `key` of `section` set to `value`, changing only what must
+// change: an existing entry's line becomes "key=value" in place; a new entry
+// goes after the last entry of the first section of that name; a missing
+// section is appended at the end. New lines end in CRLF. Returns nullopt if
+// the file is UTF-16 and cannot be written back exactly.
+std::optional<std::string> SetIniValue(std::string_view bytes, std::string_view section,
+                                       std::string_view key, std::string_view value);
+
+}  // namespace tarnwick

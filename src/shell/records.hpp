@@ -1,0 +1,103 @@
+// The records of the current work. One App (app.hpp) owns one of each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/files.hpp"
+
+namespace tarnwick {
+
+// One parameter: where its value lives and what it is called.
+struct ParameterEntry {
+  std::string name;     // from the catalogue; GBK
+  std::string comment;  // from the catalogue; may be empty
+  std::int32_t value = 0;
+  // Byte offset in AdjustParam.dat in file mode, game address in live mode.
+  std::int32_t location = 0;
+
+  friend bool operator==(const ParameterEntry&, const ParameterEntry&) = default;
+};
+
+// Which source fills the list.
+enum class SourceMode {
+  kNone,  // no source
+  kFile,  // an opened AdjustParam.dat
+  kLive,  // the memory of the running game
+};
+
+struct SourceState {
+  SourceMode sourceMode = SourceMode::kNone;
+  // 1 after an edit was confirmed with a changed value or a restore ran; 0
+  // after a cancel, an unchanged confirm, a save or a detach.
+  std::int32_t editConfirmed = 0;
+};
+
+// Parameters read from the game's memory. In live mode only the sixth single
+// is filled; the others stay empty.
+struct LiveParameterTable {
+  std::int32_t maxNameLength = 0;  // bytes of the longest name in either list
+  std::vector<ParameterEntry> singles;
+  std::vector<ParameterEntry> pairs;
+};
+
+// Parameters read from an AdjustParam.dat. The file itself is held in
+// OpenFileSlots, which owns it.
+struct FileParameterTable {
+  std::int32_t maxNameLength = 0;
+  std::vector<ParameterEntry> singles;  // catalogue keys LP1..LP6
+  std::vector<ParameterEntry> pairs;    // catalogue keys LP[1]..LP[467]
+};
+
+// Where the parameter table lies in the file and in the game's memory.
+struct ParameterLayout {
+  std::string versionLabel;
+  std::int32_t fileTableOffset = 0;    // first single in the file
+  std::int32_t liveAnchorAddress = 0;  // the sixth single in the game
+  std::int32_t singleCount = 0;
+  std::int32_t pairCount = 0;
+  std::int32_t fileBaseAddress = 0;  // game address of the file's byte 0
+};
+
+// The game process and the one layout of its parameter table.
+struct GameTarget {
+  std::string processName;
+  // Id of the process found by the last attach; 0 = none.
+  std::int32_t processId = 0;
+  // Start time of that process as the system tells it, so that a process
+  // that later gets the same id is never taken for the game; 0 = unknown.
+  std::uint64_t processStartTime = 0;
+  std::vector<ParameterLayout> layouts;
+};
+
+// The two files kept open: the opened AdjustParam.dat (slot 1) and the
+// written-out stock copy (slot 2).
+struct OpenFileSlots {
+  File parameterFile;
+  File stockCopy;
+};
+
+// One 32-bit field of a battlefield record.
+struct CoordinateField {
+  std::string name;
+  std::string offsetHex;  // offset inside the record, hexadecimal without prefix
+  std::string typeName;   // only "int" fields are read or written
+};
+
+// The fields of a battlefield record that the coordinate repair looks at.
+struct UnitCoordinateLayout {
+  CoordinateField presenceField;
+  std::vector<CoordinateField> firstAxisFields;   // first = the compared one
+  std::vector<CoordinateField> secondAxisFields;  // first = the compared one
+};
+
+// The open-file dialog's settings and its last answer.
+struct OpenFileDialogState {
+  std::string filterDescription;
+  std::string filterPattern;
+  std::string initialDirectory;  // empty = the system's choice
+  std::string chosenPath;        // full path of the file last chosen
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,48 @@
+// The settings file San12.ini beside the program: plain keys and the
+// parameter catalogue. The file is read afresh at every access and never held
+// open, so a change made with a text editor shows at the next access.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/files.hpp"
+
+namespace tarnwick {
+
+// At most this many bytes of a value are seen, as with a 10240-byte buffer.
+inline constexpr std::size_t kMaxSettingValueBytes = 10239;
+
+// The settings file's path: the program's directory, then "San12.ini".
+std::string SettingsPath(std::string_view programDirectory);
+
+// The value of `key` in `section` of the file at `path`. An absent file,
+// section or key gives `defaultValue` without its trailing blanks; a present
+// key with an empty value gives the empty text. A value is cut to
+// kMaxSettingValueBytes, never inside a double-byte character.
+std::string ReadProfileString(const std::string& path, std::string_view section,
+                              std::string_view key, std::string_view defaultValue = {});
+
+// Sets `key` in `section` of the file at `path`, creating the file if needed
+// and keeping every other byte. The file is replaced whole or not at all.
+FileResult WriteProfileString(const std::string& path, std::string_view section,
+                              std::string_view key, std::string_view value);
+
+// A parameter's name and comment from one catalogue line "name // comment".
+struct CatalogueEntry {
+  std::string name;
+  std::string comment;
+};
+
+// Reads `key` of `section` and splits it at "//". When `defaultText` is given
+// and the value equals it byte for byte (which is what an absent key gives),
+// the value is the name, unchanged, and the comment is empty. Otherwise one
+// part gives the name; two parts give name and comment; none or more than two
+// give both empty. Blanks (ASCII and full-width spaces) around name and
+// comment are removed.
+CatalogueEntry ReadCatalogueEntry(const std::string& settingsPath, std::string_view section,
+                                  std::string_view key,
+                                  std::optional<std::string_view> defaultText = std::nullopt);
+
+}  // namespace tarnwick

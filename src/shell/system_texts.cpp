@@ -1,0 +1,122 @@
+#include "shell/system_texts.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <cstdio>
+
+#include "shell/gbk_convert.hpp"
+#include "shell/gbk_text.hpp"
+
+namespace tarnwick {
+namespace {
+
+struct Entry {
+  TextId id;
+  std::string_view utf8;
+};
+
+// Order follows TextId; the static_assert and the check in MakeGbkTable keep them in step.
+constexpr Entry kTexts[] = {
+    {TextId::kMenuFile, "文件"},
+    {TextId::kMenuAttach, "Attch to San12     "},
+    {TextId::kMenuDetach, "Dettach from San12"},
+    {TextId::kMenuOpen, "打开AdjustParam.dat"},
+    {TextId::kMenuSave, "保存修改"},
+    {TextId::kMenuOther, "其他修改"},
+    {TextId::kMenuMemoryItems, "内存项目"},
+    {TextId::kMenuCoordinateRepair, "修复战场坐标"},
+    {TextId::kMenuListPopup, "Adjustparm修改菜单"},
+    {TextId::kMenuMultiEdit, "多项修改"},
+    {TextId::kMenuRestoreStock, "恢复原版数据"},
+    {TextId::kMenuDebug, "调试"},
+    {TextId::kMenuDebug1, "调试1"},
+    {TextId::kMenuDebug2, "调试2"},
+    {TextId::kMainWindowCaption, "Tarnwick"},
+    {TextId::kHoverLabelInitial, "透明标签"},
+    {TextId::kMessageCaption, "信息："},
+    {TextId::kEditDialogCaption, "修改引用项数值"},
+    {TextId::kButtonConfirm, "确认"},
+    {TextId::kButtonCancel, "取消"},
+    {TextId::kLabelTroopCap, "带兵最大上限"},
+    {TextId::kLabelTroopCapCorrection, "带兵上限修正"},
+    {TextId::kLabelWoundedRate, "伤兵生成率"},
+    {TextId::kLabelPercent, "%"},
+    {TextId::kButtonApply, "应用修改"},
+    {TextId::kOpenFilterDescription, "San12全局参数文件(AdjustParam.dat)"},
+    {TextId::kOpenFilterPattern, "AdjustParam.dat"},
+    {TextId::kSettingsFileName, "San12.ini"},
+    {TextId::kSettingsSectionBase, "base"},
+    {TextId::kSettingsKeyDirectory, "Adjust_Pach"},
+    {TextId::kSettingsSectionCatalogue, "AdjustParam命名"},
+    {TextId::kParameterFileName, "AdjustParam.dat"},
+    {TextId::kBackupFileName, "AdjustParam.dat.bak"},
+    {TextId::kStockCopyFileName, "AdjustParm.dat.bak1001"},
+    {TextId::kGameProcessName, "San12.exe"},
+    {TextId::kMsgSeekFailed, "读文件整数型移动读写位置失败"},
+    {TextId::kMsgGameNotRunning, "游戏尚未运行"},
+    {TextId::kMsgNotAttached, "未打开游戏或未AttchtoSan12"},
+    {TextId::kMsgCannotOpenFile, "无法打开文件：{}\n{}"},
+    {TextId::kMsgCannotCreateBackup, "无法创建备份文件AdjustParam.dat.bak，修改未保存\n{}"},
+    {TextId::kMsgEditsNotWritten, "有{}项修改未能写入，已保留待保存"},
+    {TextId::kMsgCannotReadGame, "无法读取游戏内存：{}"},
+    {TextId::kMsgGameWriteFailed, "写入游戏内存失败"},
+    {TextId::kMsgNoStockImage, "未找到原版参数文件：请先打开一次未修改过的AdjustParam.dat"},
+    {TextId::kMsgPermissionDenied, "权限不足。{}"},
+    {TextId::kMsgGameExited, "游戏进程已退出"},
+    {TextId::kMsgBitRangeEndTooLargePrefix, "程序读取"},
+    {TextId::kMsgBitRangeEndTooLargeSuffix, "的位信息时因结束bit>31而失败"},
+    {TextId::kMsgBitRangeUndefinedBit, "读取位信息时读取了未定义的BIT"},
+    {TextId::kMsgBinaryTextNegativeUndefined, "取二进制文本时 整数<0且属于未定义的情况"},
+    {TextId::kMsgBinaryTextStartAfterEnd, "取二进制文本 起始bit ＞ 结束bit"},
+    {TextId::kMsgBinaryTextUndefinedWidth, "取二进制文本时未定义的位数信息   "},
+    {TextId::kMsgBinaryTextUndefinedWidthValue, "    整数  "},
+    {TextId::kMsgBinaryTextUndefinedWidthStart, "  起始BIT "},
+    {TextId::kMsgBinaryTextUndefinedWidthEnd, "   结束bit "},
+};
+static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
+              "every TextId needs its text");
+
+using GbkTable = std::array<std::string, static_cast<std::size_t>(TextId::kCount)>;
+
+GbkTable MakeGbkTable() {
+  GbkTable table;
+  for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+    auto gbk = Utf8ToGbk(kTexts[i].utf8);
+    if (static_cast<std::size_t>(kTexts[i].id) != i || !gbk) {
+      // A programming error in the table above; nothing sensible can follow.
+      std::fprintf(stderr, "system text %zu is out of order or has no GBK form\n", i);
+      std::abort();
+    }
+    table[i] = std::move(*gbk);
+  }
+  return table;
+}
+
+}  // namespace
+
+const std::string& Text(TextId id) {
+  static const GbkTable table = MakeGbkTable();
+  return table[static_cast<std::size_t>(id)];
+}
+
+std::string_view TextUtf8(TextId id) { return kTexts[static_cast<std::size_t>(id)].utf8; }
+
+std::string FormatText(TextId id, std::initializer_list<std::string_view> args) {
+  const std::string& pattern = Text(id);
+  std::string out;
+  auto next = args.begin();
+  std::size_t pos = 0;
+  while (pos < pattern.size()) {
+    if (pattern.compare(pos, 2, "{}") == 0) {
+      if (next != args.end()) out.append(*next++);
+      pos += 2;
+    } else {
+      const std::size_t next = NextCharOffset(pattern, pos);
+      out.append(pattern, pos, next - pos);
+      pos = next;
+    }
+  }
+  return out;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,83 @@
+// The program's own texts: menu items, captions, messages, file, section and
+// key names. They are written once, in system_texts.cpp, as UTF-8, and reach
+// the core as GBK bytes through Text().
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+enum class TextId {
+  // Menus.
+  kMenuFile,
+  kMenuAttach,
+  kMenuDetach,
+  kMenuOpen,
+  kMenuSave,
+  kMenuOther,
+  kMenuMemoryItems,
+  kMenuCoordinateRepair,
+  kMenuListPopup,
+  kMenuMultiEdit,
+  kMenuRestoreStock,
+  kMenuDebug,
+  kMenuDebug1,
+  kMenuDebug2,
+  // Windows and dialogs.
+  kMainWindowCaption,
+  kHoverLabelInitial,
+  kMessageCaption,
+  kEditDialogCaption,
+  kButtonConfirm,
+  kButtonCancel,
+  kLabelTroopCap,
+  kLabelTroopCapCorrection,
+  kLabelWoundedRate,
+  kLabelPercent,
+  kButtonApply,
+  kOpenFilterDescription,
+  kOpenFilterPattern,
+  // Names of files, processes and settings.
+  kSettingsFileName,
+  kSettingsSectionBase,
+  kSettingsKeyDirectory,
+  kSettingsSectionCatalogue,
+  kParameterFileName,
+  kBackupFileName,
+  kStockCopyFileName,
+  kGameProcessName,
+  // Messages.
+  kMsgSeekFailed,
+  kMsgGameNotRunning,
+  kMsgNotAttached,
+  kMsgCannotOpenFile,
+  kMsgCannotCreateBackup,
+  kMsgEditsNotWritten,
+  kMsgCannotReadGame,
+  kMsgGameWriteFailed,
+  kMsgNoStockImage,
+  kMsgPermissionDenied,
+  kMsgGameExited,
+  kMsgBitRangeEndTooLargePrefix,
+  kMsgBitRangeEndTooLargeSuffix,
+  kMsgBitRangeUndefinedBit,
+  kMsgBinaryTextNegativeUndefined,
+  kMsgBinaryTextStartAfterEnd,
+  kMsgBinaryTextUndefinedWidth,
+  kMsgBinaryTextUndefinedWidthValue,
+  kMsgBinaryTextUndefinedWidthStart,
+  kMsgBinaryTextUndefinedWidthEnd,
+  kCount
+};
+
+// The text in GBK. The returned reference stays valid for the whole run.
+const std::string& Text(TextId id);
+
+// The text as written in the source, in UTF-8 (for front ends that want it).
+std::string_view TextUtf8(TextId id);
+
+// Text(id) with every "{}" replaced, in order, by the next of `args`.
+std::string FormatText(TextId id, std::initializer_list<std::string_view> args);
+
+}  // namespace tarnwick

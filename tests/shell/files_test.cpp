@@ -1,0 +1,144 @@
+#include "shell/files.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/gbk_literal.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tarnwick {
+namespace {
+
+using testing::Gbk;
+using testing::MakeDirectory;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+TEST(FilesTest, OpenExistingReadsSeeksAndWritesInPlace) {
+  TempDir dir;
+  const std::string path = dir.File("AdjustParam.dat");
+  WriteFileBytes(path, "0123456789");
+  FileResult result;
+  File file = File::OpenExisting(path, &result);
+  ASSERT_TRUE(file.IsOpen()) << result.reason;
+  ASSERT_TRUE(file.Seek(4));
+  char buffer[4];
+  EXPECT_EQ(file.Read(buffer, 4), 4);
+  EXPECT_EQ(std::string(buffer, 4), "4567");
+  ASSERT_TRUE(file.Seek(8));
+  EXPECT_EQ(file.Read(buffer, 4), 2);  // short at the end
+  ASSERT_TRUE(file.Seek(20));
+  EXPECT_EQ(file.Read(buffer, 4), 0);  // beyond the end
+  ASSERT_TRUE(file.Seek(2));
+  ASSERT_TRUE(file.Write("ab", 2));
+  ASSERT_TRUE(file.Flush());
+  EXPECT_EQ(file.ReadAll(), "01ab456789");
+  EXPECT_FALSE(file.Seek(-1));
+  file.Close();
+  EXPECT_EQ(ReadFileBytes(path), "01ab456789");
+}
+
+TEST(FilesTest, TheFileStaysReadableAndWritableByOthersWhileOpen) {
+  TempDir dir;
+  const std::string path = dir.File("AdjustParam.dat");
+  WriteFileBytes(path, "abcd");
+  File file = File::OpenExisting(path);
+  ASSERT_TRUE(file.IsOpen());
+  File second = File::OpenExisting(path);
+  EXPECT_TRUE(second.IsOpen());
+  EXPECT_EQ(ReadFileBytes(path), "abcd");
+}
+
+TEST(FilesTest, ANotOpenFileFailsEveryOperation) {
+  File none;
+  char buffer[4];
+  EXPECT_FALSE(none.IsOpen());
+  EXPECT_FALSE(none.Seek(0));
+  EXPECT_EQ(none.Read(buffer, 4), -1);
+  EXPECT_FALSE(none.Write("x", 1));
+  EXPECT_FALSE(none.Flush());
+  none.Close();  // no effect
+  none.Close();
+}
+
+TEST(FilesTest, OpeningAMissingFileOrADirectorySaysWhy) {
+  TempDir dir;
+  FileResult result;
+  File missing = File::OpenExisting(dir.File("nothing.dat"), &result);
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.notFound);
+  EXPECT_FALSE(result.reason.empty());
+
+  File directory = File::OpenExisting(dir.path(), &result);
+  EXPECT_FALSE(directory.IsOpen());
+  EXPECT_FALSE(result.ok);
+}
+
+TEST(FilesTest, PathsWithChineseNamesWork) {
+  TempDir dir;
+  const std::string folder = dir.File(Gbk("三国志 游戏"));
+  MakeDirectory(folder);
+  const std::string path = JoinPath(folder, Gbk("参数.dat"));
+  ASSERT_TRUE(CreateNewFile(path, "xyz"));
+  EXPECT_TRUE(FileExists(path));
+  File file = File::OpenExisting(path);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.ReadAll(), "xyz");
+}
+
+TEST(FilesTest, CreateNewFileNeverReplaces) {
+  TempDir dir;
+  const std::string path = dir.File("AdjustParam.dat.bak");
+  ASSERT_TRUE(CreateNewFile(path, "first"));
+  const FileResult second = CreateNewFile(path, "second");
+  EXPECT_FALSE(second.ok);
+  EXPECT_FALSE(second.reason.empty());
+  EXPECT_EQ(ReadFileBytes(path), "first");
+}
+
+TEST(FilesTest, ReplaceFileContentsReplacesWholeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir.File("copy.dat");
+  ASSERT_TRUE(ReplaceFileContents(path, "one"));
+  ASSERT_TRUE(ReplaceFileContents(path, "two!"));
+  EXPECT_EQ(ReadFileBytes(path), "two!");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(testing::NativePath(dir.path()))) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FilesTest, WritesIntoAMissingDirectoryFail) {
+  TempDir dir;
+  const std::string path = JoinPath(dir.File("missing"), "x.dat");
+  EXPECT_FALSE(ReplaceFileContents(path, "x").ok);
+  EXPECT_FALSE(CreateNewFile(path, "x").ok);
+  std::string bytes;
+  const FileResult read = ReadWholeFile(path, &bytes);
+  EXPECT_FALSE(read.ok);
+  EXPECT_TRUE(read.notFound);
+}
+
+TEST(FilesTest, FileExistsIsFalseForDirectoriesAndMissingFiles) {
+  TempDir dir;
+  EXPECT_FALSE(FileExists(dir.path()));
+  EXPECT_FALSE(FileExists(dir.File("none")));
+}
+
+TEST(FilesTest, ProgramDirectoryIsTheTestProgramsDirectory) {
+  const std::string directory = ProgramDirectory();
+  ASSERT_FALSE(directory.empty());
+  EXPECT_NE(directory.back(), PathSeparator());
+  EXPECT_TRUE(std::filesystem::is_directory(testing::NativePath(directory)));
+}
+
+TEST(FilesTest, DirectoryPartAndJoin) {
+  EXPECT_EQ(JoinPath("a", "b"), std::string("a") + PathSeparator() + "b");
+  EXPECT_EQ(JoinPath(std::string("a") + PathSeparator(), "b"), std::string("a") + PathSeparator() + "b");
+}
+
+}  // namespace
+}  // namespace tarnwick

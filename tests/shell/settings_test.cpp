@@ -1,0 +1,140 @@
+#include "shell/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shell/system_texts.hpp"
+#include "support/gbk_literal.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tarnwick {
+namespace {
+
+using testing::Gbk;
+using testing::HexBytes;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  std::string Catalogue() const { return Text(TextId::kSettingsSectionCatalogue); }
+
+  // Writes a settings file whose catalogue holds `lines` (GBK).
+  void WriteCatalogue(const std::string& lines) {
+    WriteFileBytes(path_, "[" + Catalogue() + "]\r\n" + lines);
+  }
+
+  CatalogueEntry Read(const std::string& key) {
+    return ReadCatalogueEntry(path_, Catalogue(), key, key);
+  }
+
+  TempDir dir_;
+  std::string path_ = SettingsPath(dir_.path());
+};
+
+TEST_F(SettingsTest, PathIsTheSettingsFileBesideTheProgram) {
+  EXPECT_EQ(SettingsPath("dir"), JoinPath("dir", "San12.ini"));
+}
+
+TEST_F(SettingsTest, CatalogueEntriesSplitIntoNameAndComment) {
+  struct Case {
+    std::string key;
+    std::optional<std::string> stored;  // nullopt = the key is absent
+    std::string name;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"LP[12]", std::nullopt, "LP[12]", ""},
+      {"LP3", std::nullopt, "LP3", ""},
+      {"LP[12]", "LP[12]", "LP[12]", ""},
+      {"LP[12]", "", "", ""},
+      {"LP[12]", "Speed", "Speed", ""},
+      {"LP[12]", "Speed // top speed of a unit", "Speed", "top speed of a unit"},
+      {"LP[12]", "Speed//", "Speed", ""},
+      {"LP[12]", "//only a comment", "", "only a comment"},
+      {"LP[12]", "a//b//", "a", "b"},
+      {"LP[12]", "a//b//c", "", ""},
+      {"LP[12]", "a///b", "a", "/b"},
+      {"LP[12]", Gbk("　速度　//　说明\t　"), Gbk("速度"), Gbk("说明\t")},
+      {"LP[12]", Gbk("名 字 // 注 释"), Gbk("名 字"), Gbk("注 释")},
+      // 81 2F would be one character: its 2F is not the first slash of "//".
+      {"LP[12]", HexBytes("41 81 2F 2F 42"), HexBytes("41 81 2F 2F 42"), ""},
+      {"LP[12]", HexBytes("41 81 2F 2F 2F 42"), HexBytes("41 81 2F"), "B"},
+  };
+  for (const auto& c : cases) {
+    WriteCatalogue(c.stored ? c.key + "=" + *c.stored + "\r\n" : std::string("x=1\r\n"));
+    const CatalogueEntry entry = Read(c.key);
+    EXPECT_EQ(entry.name, c.name) << c.key << " = " << c.stored.value_or("(absent)");
+    EXPECT_EQ(entry.comment, c.comment) << c.key << " = " << c.stored.value_or("(absent)");
+  }
+}
+
+TEST_F(SettingsTest, AValueEqualToItsKeyIsTakenUnchanged) {
+  // Not trimmed and not split, because it equals the default byte for byte.
+  WriteCatalogue("a//b=a//b\r\n");
+  EXPECT_EQ(Read("a//b").name, "a//b");
+}
+
+TEST_F(SettingsTest, WithoutDefaultAnAbsentKeyGivesEmptyNameAndComment) {
+  WriteCatalogue("");
+  const CatalogueEntry entry = ReadCatalogueEntry(path_, Catalogue(), "LP1");
+  EXPECT_EQ(entry.name, "");
+  EXPECT_EQ(entry.comment, "");
+}
+
+TEST_F(SettingsTest, MissingFileReadsAsAbsent) {
+  EXPECT_EQ(Read("LP[1]").name, "LP[1]");
+  EXPECT_EQ(ReadProfileString(path_, "base", "Adjust_Pach"), "");
+}
+
+TEST_F(SettingsTest, AbsentKeyGivesTheDefaultWithoutTrailingBlanks) {
+  WriteFileBytes(path_, "[base]\r\nk=\r\n");
+  EXPECT_EQ(ReadProfileString(path_, "base", "x", "  dflt  "), "  dflt");
+  EXPECT_EQ(ReadProfileString(path_, "base", "k", "dflt"), "");
+}
+
+TEST_F(SettingsTest, AtMost10239BytesOfAValueAreSeen) {
+  const std::string longValue(kMaxSettingValueBytes + 50, 'x');
+  WriteFileBytes(path_, "[a]\r\nk=" + longValue + "\r\n");
+  EXPECT_EQ(ReadProfileString(path_, "a", "k"), std::string(kMaxSettingValueBytes, 'x'));
+
+  const std::string exact(kMaxSettingValueBytes, 'y');
+  WriteFileBytes(path_, "[a]\r\nk=" + exact + "\r\n");
+  EXPECT_EQ(ReadProfileString(path_, "a", "k"), exact);
+
+  // A double-byte character across the limit is left out whole.
+  const std::string split = std::string(kMaxSettingValueBytes - 1, 'z') + Gbk("速");
+  WriteFileBytes(path_, "[a]\r\nk=" + split + "\r\n");
+  EXPECT_EQ(ReadProfileString(path_, "a", "k"), std::string(kMaxSettingValueBytes - 1, 'z'));
+}
+
+TEST_F(SettingsTest, AChangeToTheFileShowsAtTheNextAccess) {
+  WriteCatalogue("LP1=Old\r\n");
+  EXPECT_EQ(Read("LP1").name, "Old");
+  WriteCatalogue("LP1=New // now with a comment\r\n");
+  EXPECT_EQ(Read("LP1").name, "New");
+  EXPECT_EQ(Read("LP1").comment, "now with a comment");
+}
+
+TEST_F(SettingsTest, WriteCreatesTheFileAndKeepsEveryOtherByte) {
+  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", "D:\\Game\\"));
+  EXPECT_EQ(ReadFileBytes(path_), "[base]\r\nAdjust_Pach=D:\\Game\\\r\n");
+
+  const std::string withCatalogue = "; my notes\n[" + Catalogue() + "]\nLP1=" + Gbk("速度") +
+                                    "\n\n[base]\nAdjust_Pach=\n";
+  WriteFileBytes(path_, withCatalogue);
+  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", Gbk("D:\\游戏\\")));
+  EXPECT_EQ(ReadFileBytes(path_), "; my notes\n[" + Catalogue() + "]\nLP1=" + Gbk("速度") +
+                                      "\n\n[base]\nAdjust_Pach=" + Gbk("D:\\游戏\\") + "\n");
+  EXPECT_EQ(ReadProfileString(path_, "base", "Adjust_Pach"), Gbk("D:\\游戏\\"));
+}
+
+TEST_F(SettingsTest, WriteIntoAMissingDirectoryFailsInBand) {
+  const FileResult result =
+      WriteProfileString(JoinPath(dir_.File("missing"), "San12.ini"), "base", "k", "v");
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.reason.empty());
+}
+
+}  // namespace
+}  // namespace tarnwick
