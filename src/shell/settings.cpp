@@ -82,4 +82,12 @@ CatalogueEntry ReadCatalogueEntry(const std::string& settingsPath, std::string_v
   return {};
 }
 
+std::string SingleCatalogueKey(int index) { return "LP" + std::to_string(index); }
+
+std::string PairCatalogueKey(int index) { return "LP[" + std::to_string(index) + "]"; }
+
+CatalogueEntry ReadParameterCatalogueEntry(const std::string& settingsPath, const std::string& key) {
+  return ReadCatalogueEntry(settingsPath, Text(TextId::kSettingsSectionCatalogue), key, key);
+}
+
 }  // namespace tarnwick

@@ -45,4 +45,12 @@ CatalogueEntry ReadCatalogueEntry(const std::string& settingsPath, std::string_v
                                   std::string_view key,
                                   std::optional<std::string_view> defaultText = std::nullopt);
 
+// Catalogue keys: "LP" and i for single i (1..6), "LP[" j "]" for pair j.
+std::string SingleCatalogueKey(int index);
+std::string PairCatalogueKey(int index);
+
+// The catalogue entry of a parameter: section "AdjustParam命名", with the key
+// itself as the default, so that a missing entry names the parameter by its key.
+CatalogueEntry ReadParameterCatalogueEntry(const std::string& settingsPath, const std::string& key);
+
 }  // namespace tarnwick

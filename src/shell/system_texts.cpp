@@ -55,8 +55,8 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgSeekFailed, "读文件整数型移动读写位置失败"},
     {TextId::kMsgGameNotRunning, "游戏尚未运行"},
     {TextId::kMsgNotAttached, "未打开游戏或未AttchtoSan12"},
-    {TextId::kMsgCannotOpenFile, "无法打开文件：{}\n{}"},
-    {TextId::kMsgCannotCreateBackup, "无法创建备份文件AdjustParam.dat.bak，修改未保存\n{}"},
+    {TextId::kMsgCannotOpenFile, "无法打开文件：{}"},
+    {TextId::kMsgCannotCreateBackup, "无法创建备份文件AdjustParam.dat.bak，修改未保存"},
     {TextId::kMsgEditsNotWritten, "有{}项修改未能写入，已保留待保存"},
     {TextId::kMsgCannotReadGame, "无法读取游戏内存：{}"},
     {TextId::kMsgGameWriteFailed, "写入游戏内存失败"},
@@ -122,6 +122,14 @@ std::string FormatText(TextId id, std::initializer_list<std::string_view> args) 
     }
   }
   return out;
+}
+
+std::string WithReason(std::string message, std::string_view reason) {
+  if (!reason.empty()) {
+    message.push_back('\n');
+    message.append(reason);
+  }
+  return message;
 }
 
 }  // namespace tarnwick

@@ -82,4 +82,8 @@ std::string_view TextUtf8(TextId id);
 // Text(id) with every "{}" replaced, in order, by the next of `args`.
 std::string FormatText(TextId id, std::initializer_list<std::string_view> args);
 
+// `message`, then on a line of its own `reason` (the system's explanation),
+// unless that is empty.
+std::string WithReason(std::string message, std::string_view reason);
+
 }  // namespace tarnwick

@@ -1,0 +1,83 @@
+#include "paramfile/parameter_file.hpp"
+
+#include "listedit/list_rows.hpp"
+#include "shell/gbk_text.hpp"
+#include "shell/number_text.hpp"
+#include "shell/settings.hpp"
+#include "shell/system_texts.hpp"
+
+namespace tarnwick {
+
+std::int32_t SingleLocation(const ParameterLayout& layout, int index) {
+  return layout.fileTableOffset + (index - 1) * 4;
+}
+
+std::int32_t PairValueLocation(const ParameterLayout& layout, int index) {
+  return layout.fileTableOffset + layout.singleCount * 4 + (index - 1) * 8 + 4;
+}
+
+std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset) {
+  if (!file.IsOpen()) return -1;
+  if (!file.Seek(offset)) {
+    view.ShowMessage(Text(TextId::kMsgSeekFailed));
+    return -1;
+  }
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  if (file.Read(bytes, sizeof bytes) < 0) return -1;
+  const std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                              (static_cast<std::uint32_t>(bytes[3]) << 24);
+  return static_cast<std::int32_t>(value);
+}
+
+bool WriteFileInteger(View& view, File& file, std::string_view offsetText,
+                      std::string_view valueText) {
+  if (!file.IsOpen()) return false;
+  const std::int32_t offset = DecimalTextToInt(offsetText);
+  const auto value = static_cast<std::uint32_t>(DecimalTextToInt(valueText));
+  if (!file.Seek(offset)) {
+    view.ShowMessage(Text(TextId::kMsgSeekFailed));
+    return false;
+  }
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+      static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+  return file.Write(bytes, sizeof bytes);
+}
+
+std::string DirectoryPart(std::string_view path) {
+  std::size_t cut = std::string_view::npos;
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    const std::size_t next = NextCharOffset(path, pos);
+    if (next == pos + 1 && (path[pos] == '\\' || path[pos] == '/') && pos + 1 < path.size()) {
+      cut = pos;
+    }
+    pos = next;
+  }
+  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+LoadedParameterFile LoadParameterFile(View& view, const std::string& settingsPath,
+                                      const std::string& path, const ParameterLayout& layout) {
+  LoadedParameterFile loaded;
+  loaded.file = File::OpenExisting(path, &loaded.openResult);
+  auto fill = [&](const std::string& key, std::int32_t location) {
+    const CatalogueEntry catalogue = ReadParameterCatalogueEntry(settingsPath, key);
+    ParameterEntry entry;
+    entry.name = catalogue.name;
+    entry.comment = catalogue.comment;
+    entry.location = location;
+    entry.value = ReadFileInteger(view, loaded.file, location);
+    return entry;
+  };
+  for (int i = 1; i <= layout.singleCount; ++i) {
+    loaded.table.singles.push_back(fill(SingleCatalogueKey(i), SingleLocation(layout, i)));
+  }
+  for (int j = 1; j <= layout.pairCount; ++j) {
+    loaded.table.pairs.push_back(fill(PairCatalogueKey(j), PairValueLocation(layout, j)));
+  }
+  loaded.table.maxNameLength = LongestNameLength(loaded.table.singles, loaded.table.pairs);
+  return loaded;
+}
+
+}  // namespace tarnwick

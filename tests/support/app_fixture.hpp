@@ -1,0 +1,52 @@
+// A fixture for handler tests: an App around a FakeView, with a fresh
+// temporary directory as the program's directory, after the main window's
+// created handler ran.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gamelink/process_memory.hpp"
+#include "shell/app.hpp"
+#include "support/fake_view.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tarnwick::testing {
+
+// A ProcessMemory for handlers that must never reach the game: any call
+// fails the test.
+class UntouchedProcessMemory : public ProcessMemory {
+ public:
+  ProcessIdentity FindProcess(std::string_view name) override;
+  MemoryResult Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) override;
+  MemoryResult Write(const ProcessIdentity&, TargetAddress, const void*, std::size_t) override;
+};
+
+class AppFixture : public ::testing::Test {
+ protected:
+  // The App reaches the game through `memory`, which the fixture owns.
+  explicit AppFixture(std::unique_ptr<ProcessMemory> memory = std::make_unique<UntouchedProcessMemory>());
+
+  // The settings file beside the program.
+  std::string SettingsFile() const;
+  // Writes the settings file with a catalogue section holding `lines` (GBK,
+  // each line ending in CRLF) and any `extra` sections after it.
+  void WriteCatalogue(const std::string& lines, const std::string& extra = "");
+
+  // Writes `bytes` as `name` in a directory `folder` (created) inside the
+  // temporary directory, and returns the file's path.
+  std::string WriteParameterFile(const std::string& bytes, const std::string& folder = "game",
+                                 const std::string& name = "AdjustParam.dat");
+
+  // Chooses `path` in the open-file dialog of "打开AdjustParam.dat".
+  void OpenFile(const std::string& path);
+
+  TempDir programDirectory;
+  FakeView view;
+  std::unique_ptr<ProcessMemory> memory;
+  App app;
+};
+
+}  // namespace tarnwick::testing
