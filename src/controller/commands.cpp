@@ -1,8 +1,12 @@
 #include "controller/commands.hpp"
 
+#include "gamelink/coordinate_repair.hpp"
+#include "gamelink/source_commands.hpp"
 #include "listedit/edit_commands.hpp"
+#include "memitems/memory_items.hpp"
 #include "listedit/list_rows.hpp"
 #include "paramfile/file_commands.hpp"
+#include "paramfile/stock_image.hpp"
 
 namespace tarnwick {
 
@@ -18,11 +22,19 @@ void RunMenuCommand(App& app, MenuCommand command) {
       MultiEdit(app);
       break;
     case MenuCommand::kAttach:
+      AttachGame(app);
+      break;
     case MenuCommand::kDetach:
+      DetachSource(app);
+      break;
     case MenuCommand::kMemoryItems:
+      OpenMemoryItems(app);
+      break;
     case MenuCommand::kCoordinateRepair:
+      ToggleCoordinateRepair(app);
+      break;
     case MenuCommand::kRestoreStock:
-      // Their handlers are being added.
+      RestoreStockValues(app);
       break;
   }
 }
@@ -33,6 +45,7 @@ void OnTimerTick(App& app, TimerId timer) {
       OnHoverTick(app);
       break;
     case TimerId::kRepair:
+      RepairTick(app);
       break;
   }
 }

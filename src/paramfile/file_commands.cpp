@@ -1,7 +1,9 @@
 #include "paramfile/file_commands.hpp"
 
+#include "gamelink/primitives.hpp"
 #include "listedit/list_rows.hpp"
 #include "paramfile/parameter_file.hpp"
+#include "paramfile/stock_image.hpp"
 #include "shell/number_text.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
@@ -66,6 +68,17 @@ void SaveToFile(App& app) {
   FinishSave(app, std::move(notWritten));
 }
 
+void SaveToGame(App& app) {
+  const ProcessIdentity game{app.gameTarget.processId, app.gameTarget.processStartTime};
+  std::vector<ParameterEntry> notWritten;
+  for (const ParameterEntry& edit : app.pendingEdits) {
+    if (WriteDword(app.memory, game, static_cast<TargetAddress>(edit.location), edit.value) != 1) {
+      notWritten.push_back(edit);
+    }
+  }
+  FinishSave(app, std::move(notWritten));
+}
+
 }  // namespace
 
 void OpenParameterFile(App& app) {
@@ -97,10 +110,15 @@ void OpenParameterFile(App& app) {
   for (const ParameterEntry& entry : table.singles) rows.push_back(&entry);
   for (const ParameterEntry& entry : table.pairs) rows.push_back(&entry);
   AppendRows(app.view, rows, table.maxNameLength);
+  LearnStockImage(app, *chosen);
 }
 
 void SaveChanges(App& app) {
-  if (app.sourceState.sourceMode == SourceMode::kFile) SaveToFile(app);
+  if (app.sourceState.sourceMode == SourceMode::kLive) {
+    SaveToGame(app);
+  } else if (app.sourceState.sourceMode == SourceMode::kFile) {
+    SaveToFile(app);
+  }
 }
 
 }  // namespace tarnwick

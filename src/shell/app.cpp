@@ -2,6 +2,7 @@
 
 #include "shell/number_text.hpp"
 #include "shell/settings.hpp"
+#include "shell/stock_image_data.hpp"
 #include "shell/system_texts.hpp"
 
 namespace tarnwick {
@@ -45,6 +46,8 @@ App::App(View& view, ProcessMemory& memory, std::string programDirectory)
   // Every record starts in its initial state; the one layout is all zero
   // until the main window is created.
   gameTarget.layouts.resize(1);
+  stockImage.expectedDigest = std::string(ShippedStockImageDigest());
+  stockImage.builtIn = std::string(BuiltInStockImage());
 }
 
 std::string AppSettingsPath(const App& app) { return SettingsPath(app.programDirectory); }

@@ -12,11 +12,12 @@ namespace tarnwick {
 
 class ProcessMemory;
 
-// Where the stock parameter image may come from; see paramfile/stock_image.hpp.
+// What proves a stock parameter image; see paramfile/stock_image.hpp. Tests
+// put a test image and its own digest here.
 struct StockImageSettings {
   // SHA-256 (lower-case hexadecimal) that a stock image must have.
   std::string expectedDigest;
-  // An image built into the program, already checked when it was built; may be empty.
+  // The image built into the program; empty when none was built in.
   std::string builtIn;
 };
 

@@ -1,0 +1,133 @@
+#include "gamelink/coordinate_repair.hpp"
+
+#include <cstdlib>
+
+#include "gamelink/primitives.hpp"
+#include "shell/number_text.hpp"
+#include "shell/system_texts.hpp"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kRepairPeriod = 1000;
+
+// Where the game keeps its battlefield table and its state, as found in the
+// game's release 1.001: the table behind 0x032A9F24 (+0x14, +0x8, +0x4), the
+// state word behind 0x032A9F14 (+0xB0), which holds 900000 during a battle.
+constexpr std::string_view kTableRoot = "32a9f24";
+constexpr std::string_view kStateRoot = "32A9F14";
+constexpr std::int32_t kBattleState = 900000;
+// Records 8..13 are checked against record 0.
+constexpr int kFirstCheckedRecord = 8;
+constexpr int kCheckedRecords = 6;
+constexpr std::int64_t kRepairThreshold = 1000000;
+
+TargetAddress FieldAddress(std::string_view baseText, const CoordinateField& field) {
+  return static_cast<TargetAddress>(ParseHexText(baseText)) +
+         static_cast<TargetAddress>(ParseHexText(field.offsetHex));
+}
+
+bool IsIntField(const CoordinateField& field) { return field.typeName == "int"; }
+
+// Copies one axis's words from the reference record to record `record`,
+// word by word, each read just before it is written. A word that cannot be
+// read is not written: the record keeps its own.
+void CopyAxis(App& app, const ProcessIdentity& game, const std::string& record,
+              const std::vector<CoordinateField>& fields) {
+  for (const CoordinateField& field : fields) {
+    const std::optional<std::int32_t> reference =
+        TryReadField(app.memory, game, app.unitBaseHex, field);
+    if (reference) WriteField(app.memory, game, record, field, *reference);
+  }
+}
+
+// True if both words were read and lie more than the threshold apart.
+bool Drifted(std::optional<std::int32_t> reference, std::optional<std::int32_t> value) {
+  if (!reference || !value) return false;
+  return std::llabs(static_cast<std::int64_t>(*reference) - *value) > kRepairThreshold;
+}
+
+}  // namespace
+
+std::int32_t ReadPointerChain(ProcessMemory& memory, const ProcessIdentity& process,
+                              std::string_view baseText,
+                              std::initializer_list<std::string_view> offsetTexts) {
+  std::int32_t value = ReadDword(memory, process,
+                                 static_cast<TargetAddress>(ParseDigitsInRadix(baseText, 16)));
+  for (std::string_view offset : offsetTexts) {
+    const TargetAddress next = static_cast<TargetAddress>(value) +
+                               static_cast<TargetAddress>(ParseDigitsInRadix(offset, 16));
+    value = ReadDword(memory, process, next);
+  }
+  return value;
+}
+
+std::optional<std::int32_t> TryReadField(ProcessMemory& memory, const ProcessIdentity& process,
+                                         std::string_view baseText, const CoordinateField& field) {
+  if (!IsIntField(field)) return std::nullopt;
+  unsigned char bytes[4];
+  if (!memory.Read(process, FieldAddress(baseText, field), bytes, sizeof bytes).ok()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                                   (static_cast<std::uint32_t>(bytes[3]) << 24));
+}
+
+std::int32_t ReadField(ProcessMemory& memory, const ProcessIdentity& process,
+                       std::string_view baseText, const CoordinateField& field) {
+  return TryReadField(memory, process, baseText, field).value_or(-1);
+}
+
+std::int32_t WriteField(ProcessMemory& memory, const ProcessIdentity& process,
+                        std::string_view baseText, const CoordinateField& field,
+                        std::int32_t value) {
+  if (!IsIntField(field)) return 0;
+  return WriteDword(memory, process, FieldAddress(baseText, field), value);
+}
+
+void ToggleCoordinateRepair(App& app) {
+  if (app.sourceState.sourceMode != SourceMode::kLive) {
+    app.view.ShowMessage(Text(TextId::kMsgNotAttached));
+    return;
+  }
+  const bool on = !app.view.IsMenuItemChecked(MenuCommand::kCoordinateRepair);
+  app.view.CheckMenuItem(MenuCommand::kCoordinateRepair, on);
+  app.view.SetTimerPeriod(TimerId::kRepair, on ? kRepairPeriod : 0);
+}
+
+void RepairTick(App& app) {
+  if (!app.view.IsMenuItemChecked(MenuCommand::kCoordinateRepair)) {
+    app.view.SetTimerPeriod(TimerId::kRepair, 0);
+    return;
+  }
+  // The process of the last attach; once it has gone every read fails.
+  const ProcessIdentity game{app.gameTarget.processId, app.gameTarget.processStartTime};
+  const std::int32_t table = ReadPointerChain(app.memory, game, kTableRoot, {"14", "8", "4"});
+  app.unitBaseHex = FormatHex(table);
+  if (app.unitBaseHex == "FFFFFFFF") return;
+  if (ReadPointerChain(app.memory, game, kStateRoot, {"b0"}) != kBattleState) return;
+
+  const UnitCoordinateLayout& layout = app.unitCoordinateLayout;
+  if (layout.firstAxisFields.empty() || layout.secondAxisFields.empty()) return;
+  const auto base = static_cast<TargetAddress>(ParseHexText(app.unitBaseHex));
+  const auto stride = static_cast<TargetAddress>(ParseHexText(app.unitStrideHex));
+  for (int i = 0; i < kCheckedRecords; ++i) {
+    const std::string record =
+        FormatHex(static_cast<std::int32_t>(base + stride * static_cast<TargetAddress>(kFirstCheckedRecord + i)));
+    // The presence word is record 0's, read anew for every record; a word
+    // that cannot be read skips the record like a 0.
+    const std::optional<std::int32_t> present =
+        TryReadField(app.memory, game, app.unitBaseHex, layout.presenceField);
+    if (!present || *present == 0) continue;
+    const CoordinateField& x = layout.firstAxisFields.front();
+    const CoordinateField& y = layout.secondAxisFields.front();
+    const auto x0 = TryReadField(app.memory, game, app.unitBaseHex, x);
+    const auto y0 = TryReadField(app.memory, game, app.unitBaseHex, y);
+    const auto xr = TryReadField(app.memory, game, record, x);
+    const auto yr = TryReadField(app.memory, game, record, y);
+    if (Drifted(x0, xr)) CopyAxis(app, game, record, layout.firstAxisFields);
+    if (Drifted(y0, yr)) CopyAxis(app, game, record, layout.secondAxisFields);
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,197 @@
+#include "memitems/memory_items.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "gamelink/primitives.hpp"
+#include "memitems/bit_field.hpp"
+#include "shell/gbk_text.hpp"
+#include "shell/number_text.hpp"
+#include "shell/system_texts.hpp"
+
+namespace tarnwick {
+namespace {
+
+// The scale code's bits in the scale byte.
+constexpr std::int32_t kScaleStartBit = 6;
+constexpr std::int32_t kScaleEndBit = 7;
+// What a written rate leaves in the game: scale code 1 (bits 7..6 = 01) and
+// no shift.
+constexpr std::string_view kScalePatch = "4d";
+constexpr std::string_view kShiftPatch = "00";
+constexpr std::string_view kMultiplierCap = "7fffffff";
+constexpr double kPercent = 100.0;
+
+TargetAddress Address(std::string_view hexText) {
+  return static_cast<TargetAddress>(ParseHexText(hexText));
+}
+
+ProcessIdentity Game(const App& app) {
+  return {app.gameTarget.processId, app.gameTarget.processStartTime};
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+class MemoryItemsDialog : public MemoryItemsDialogLogic {
+ public:
+  explicit MemoryItemsDialog(App& app) : app_(app) {}
+
+  MemoryItemsBoxes OnCreated() override { return ReadBoxes(); }
+
+  MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) override {
+    const ProcessIdentity game = Game(app_);
+    bool written = true;
+    const auto troopCap = static_cast<std::int16_t>(DecimalTextToInt(typed.troopCap));
+    for (std::string_view address : kTroopCapAddresses) {
+      written &= WriteWord(app_.memory, game, Address(address), troopCap) == 1;
+    }
+    written &= WriteDword(app_.memory, game, Address(kTroopCapCorrectionAddress),
+                          DecimalTextToInt(typed.troopCapCorrection)) == 1;
+    written &= WriteWoundedRate(app_, ParseRealText(typed.woundedRate) / kPercent);
+
+    if (!written) {
+      // What was typed may no longer be what the game holds: show the game.
+      app_.view.ShowMessage(Text(TextId::kMsgGameWriteFailed));
+      return ReadBoxes();
+    }
+    MemoryItemsBoxes shown = typed;
+    shown.woundedRate = FormatRatePercent(ReadWoundedRate(app_));
+    return shown;
+  }
+
+ private:
+  MemoryItemsBoxes ReadBoxes() {
+    const ProcessIdentity game = Game(app_);
+    MemoryItemsBoxes boxes;
+    boxes.troopCap = FormatDecimal(ReadWord(app_.memory, game, Address(kTroopCapAddresses[0])));
+    boxes.troopCapCorrection =
+        FormatDecimal(ReadDword(app_.memory, game, Address(kTroopCapCorrectionAddress)));
+    boxes.woundedRate = FormatRatePercent(ReadWoundedRate(app_));
+    return boxes;
+  }
+
+  App& app_;
+};
+
+}  // namespace
+
+double RateDivisor() {
+  return static_cast<double>(static_cast<std::uint32_t>(ParseHexText("FFFFFFFF")));
+}
+
+std::uint8_t ParseHexByte(std::string_view text) {
+  static constexpr std::string_view kDigits = "0123456789ABCDEF";
+  auto digit = [](char c) {
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::size_t found = kDigits.find(upper);
+    return found == std::string_view::npos ? -1 : static_cast<int>(found);
+  };
+  const int high = text.size() > 0 ? digit(text[0]) : -1;
+  const int low = text.size() > 1 ? digit(text[1]) : -1;
+  return static_cast<std::uint8_t>(high * 16 + low);
+}
+
+std::int32_t WriteWord(ProcessMemory& memory, const ProcessIdentity& process,
+                       TargetAddress address, std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  return WriteBytes(memory, process, address, std::string_view(bytes, 2));
+}
+
+std::int32_t WriteByte(ProcessMemory& memory, const ProcessIdentity& process,
+                       TargetAddress address, std::uint8_t value) {
+  const char byte = static_cast<char>(value);
+  return WriteBytes(memory, process, address, std::string_view(&byte, 1));
+}
+
+double ReadWoundedRate(App& app) {
+  const ProcessIdentity game = Game(app);
+  const std::int32_t scaleCode =
+      ReadBitRange(app, Address(kWoundedRateSites.scaleByte), kScaleStartBit, kScaleEndBit);
+  const double multiplier = ReadDword(app.memory, game, Address(kWoundedRateSites.rateMultiplier));
+  const std::int32_t shift = ReadByte(app.memory, game, Address(kWoundedRateSites.shiftByte), 0);
+  const double factor = scaleCode == 3 ? 4.0 : static_cast<double>(scaleCode);
+  return ((factor * (multiplier / RateDivisor())) * 2.0) / std::ldexp(1.0, shift);
+}
+
+bool WriteWoundedRate(App& app, double rate) {
+  const ProcessIdentity game = Game(app);
+  bool written =
+      WriteByte(app.memory, game, Address(kWoundedRateSites.scaleByte), ParseHexByte(kScalePatch)) == 1;
+  // Truncated toward zero, then kept within 32 bits: the cap is the game's
+  // own limit; the floor keeps a very negative rate from wrapping into a
+  // large positive one.
+  const double cap = ParseHexText(kMultiplierCap);
+  double multiplier = std::trunc((rate / 2.0) * RateDivisor());
+  if (!(multiplier <= cap)) multiplier = cap;  // also catches NaN
+  if (multiplier < std::numeric_limits<std::int32_t>::min()) {
+    multiplier = std::numeric_limits<std::int32_t>::min();
+  }
+  written &= WriteDword(app.memory, game, Address(kWoundedRateSites.rateMultiplier),
+                        static_cast<std::int32_t>(multiplier)) == 1;
+  written &=
+      WriteByte(app.memory, game, Address(kWoundedRateSites.shiftByte), ParseHexByte(kShiftPatch)) == 1;
+  return written;
+}
+
+std::string FormatRatePercent(double rate) {
+  char text[64];
+  // Adding 0.0 turns a negative zero (0 times a negative multiplier) into 0.
+  std::snprintf(text, sizeof text, "%.13g", rate * kPercent + 0.0);
+  return text;
+}
+
+double ParseRealText(std::string_view text) {
+  const std::string folded = FoldFullWidth(text);
+  std::size_t pos = folded.find_first_not_of(" \t\n\v\f\r");
+  if (pos == std::string::npos) return 0.0;
+  bool negative = false;
+  if (folded[pos] == '+' || folded[pos] == '-') {
+    negative = folded[pos] == '-';
+    ++pos;
+  }
+  // The longest prefix of the form digits [. digits] [e [sign] digits].
+  const std::size_t begin = pos;
+  std::size_t end = pos;
+  while (end < folded.size() && IsDigit(folded[end])) ++end;
+  std::size_t digits = end - begin;
+  if (end < folded.size() && folded[end] == '.') {
+    std::size_t after = end + 1;
+    while (after < folded.size() && IsDigit(folded[after])) ++after;
+    digits += after - end - 1;
+    end = after;
+  }
+  if (digits == 0) return 0.0;
+  if (end < folded.size() && (folded[end] == 'e' || folded[end] == 'E')) {
+    std::size_t exponent = end + 1;
+    if (exponent < folded.size() && (folded[exponent] == '+' || folded[exponent] == '-')) ++exponent;
+    const std::size_t exponentDigits = exponent;
+    while (exponent < folded.size() && IsDigit(folded[exponent])) ++exponent;
+    if (exponent > exponentDigits) end = exponent;
+  }
+  double value = 0.0;
+  const std::from_chars_result parsed =
+      std::from_chars(folded.data() + begin, folded.data() + end, value);
+  if (parsed.ec == std::errc::result_out_of_range) {
+    // As strtod does: too large is infinite, too small is zero.
+    const std::string_view number(folded.data() + begin, end - begin);
+    const std::size_t exponent = number.find_first_of("eE");
+    const bool tiny = exponent != std::string_view::npos ? number.substr(exponent + 1).starts_with('-')
+                                                         : number.starts_with('0');
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return negative ? -value : value;
+}
+
+void OpenMemoryItems(App& app) {
+  if (app.sourceState.sourceMode != SourceMode::kLive) {
+    app.view.ShowMessage(Text(TextId::kMsgNotAttached));
+    return;
+  }
+  MemoryItemsDialog dialog(app);
+  app.view.RunMemoryItemsDialog(dialog);
+}
+
+}  // namespace tarnwick
