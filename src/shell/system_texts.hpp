@@ -70,6 +70,7 @@ enum class TextId {
   kMsgBinaryTextUndefinedWidthValue,
   kMsgBinaryTextUndefinedWidthStart,
   kMsgBinaryTextUndefinedWidthEnd,
+  kMsgPathNotGbk,
   kCount
 };
 
