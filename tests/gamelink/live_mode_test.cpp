@@ -1,0 +1,239 @@
+// Live mode driven through its handlers against a fake game: attaching,
+// the live list, saving into the game, detaching, and the repair switch.
+#include <gtest/gtest.h>
+
+#include "gamelink/coordinate_repair.hpp"
+#include "gamelink/source_commands.hpp"
+#include "listedit/edit_commands.hpp"
+#include "listedit/list_rows.hpp"
+#include "paramfile/file_commands.hpp"
+#include "shell/system_texts.hpp"
+#include "support/gbk_literal.hpp"
+#include "support/live_fixture.hpp"
+#include "support/parameter_image.hpp"
+
+namespace tarnwick {
+namespace {
+
+using testing::Confirm;
+using testing::FakeProcessMemory;
+using testing::Gbk;
+using testing::SyntheticPairValue;
+using testing::SyntheticParameterImage;
+
+class LiveModeTest : public testing::LiveFixture {
+ protected:
+  void AttachToSynthetic() {
+    WriteCatalogue("LP6=" + Gbk("第六 // 六号说明") + "\r\nLP[1]=Attack // " + Gbk("一号") +
+                   "\r\nLP[467]=" + Gbk("最后一个参数") + "\r\n");
+    StartGame(SyntheticParameterImage());
+    Attach();
+  }
+
+  void EditRow(int row, const std::string& text) {
+    view.Select({row});
+    view.editAnswers.push_back(Confirm(text));
+    OnListDoubleClick(app);
+  }
+};
+
+TEST_F(LiveModeTest, AttachingWithoutTheGameSaysSoAndChangesNothing) {
+  Attach();
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("游戏尚未运行")});
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_EQ(app.gameTarget.processId, 0);
+  EXPECT_TRUE(view.IsEnabled(MenuCommand::kOpen));
+  EXPECT_FALSE(view.IsEnabled(MenuCommand::kDetach));
+
+  // With the game running, a later attach succeeds.
+  StartGame(SyntheticParameterImage());
+  Attach();
+  EXPECT_EQ(view.rows.size(), 468u);
+}
+
+TEST_F(LiveModeTest, AttachingLists468ValuesAtTheirAddresses) {
+  AttachToSynthetic();
+  EXPECT_TRUE(view.messages.empty());
+  ASSERT_EQ(view.rows.size(), 468u);
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kLive);
+  EXPECT_EQ(app.gameTarget.processId, kGameId);
+  EXPECT_EQ(app.gameTarget.processStartTime, kGameStart);
+  const std::int32_t width = app.liveParameterTable.maxNameLength;
+  EXPECT_EQ(width, 12);  // Gbk("最后一个参数")
+  EXPECT_EQ(view.rows[0].stored, 0x035F9BF0);
+  EXPECT_EQ(view.rows[0].text, FormatListRow({Gbk("第六"), "", 1500, 0}, width));
+  EXPECT_EQ(view.rows[1].stored, 0x035F9BF0 + 8);
+  EXPECT_EQ(view.rows[1].text, FormatListRow({"Attack", "", 750, 0}, width));
+  EXPECT_EQ(view.rows[467].stored, 0x035F9BF0 + 3736);
+  EXPECT_EQ(view.rows[467].text, FormatListRow({Gbk("最后一个参数"), "", 15, 0}, width));
+  for (int j = 1; j <= 467; ++j) {
+    EXPECT_EQ(view.rows[j].stored, 0x035F9BF0 + 8 * j) << "pair " << j;
+    EXPECT_EQ(app.liveParameterTable.pairs[j - 1].value, SyntheticPairValue(j)) << "pair " << j;
+  }
+  // Singles 1..5 are neither read nor listed.
+  ASSERT_EQ(app.liveParameterTable.singles.size(), 6u);
+  EXPECT_EQ(app.liveParameterTable.singles[0], ParameterEntry());
+  EXPECT_FALSE(view.IsEnabled(MenuCommand::kOpen));
+  EXPECT_TRUE(view.IsEnabled(MenuCommand::kDetach));
+  EXPECT_TRUE(view.IsEnabled(MenuCommand::kAttach));
+  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  // One read for the whole table.
+  ASSERT_EQ(game().log().size(), 1u);
+  EXPECT_EQ(game().log()[0].address, 0x035F9BF0u);
+  EXPECT_EQ(game().log()[0].size, 3740u);
+}
+
+TEST_F(LiveModeTest, HoverShowsTheLiveComments) {
+  AttachToSynthetic();
+  view.mouseOverList = true;
+  view.Select({0});
+  OnHoverTick(app);
+  EXPECT_EQ(view.hoverCaption, Gbk("六号说明"));
+  view.Select({1});
+  OnHoverTick(app);
+  EXPECT_EQ(view.hoverCaption, Gbk("一号"));
+  EXPECT_EQ(HoverComment(app, 468), "");
+}
+
+TEST_F(LiveModeTest, ASecondAttachOrAnAttachBesideAFileDoesNothing) {
+  AttachToSynthetic();
+  game().ClearLog();
+  Attach();
+  EXPECT_TRUE(game().log().empty());
+  EXPECT_EQ(view.rows.size(), 468u);
+  EXPECT_TRUE(view.messages.empty());
+
+  DetachSource(app);
+  view.openFileAnswers.push_back(std::nullopt);
+  OpenParameterFile(app);
+  Attach();
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
+  EXPECT_TRUE(view.rows.empty());
+}
+
+TEST_F(LiveModeTest, UnreadableGameMemoryIsReportedAndLeavesNoSource) {
+  StartGame(SyntheticParameterImage());
+  game().Unmap(kGameId, kImageAddress, 3768);
+  Attach();
+  ASSERT_EQ(view.messages.size(), 1u);
+  const std::string prefix = Gbk("无法读取游戏内存：");
+  EXPECT_EQ(view.messages[0].substr(0, prefix.size()), prefix);
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_TRUE(view.IsEnabled(MenuCommand::kOpen));
+  EXPECT_FALSE(view.IsEnabled(MenuCommand::kDetach));
+}
+
+TEST_F(LiveModeTest, RefusedAccessSaysWhatToDo) {
+  StartGame(SyntheticParameterImage());
+  game().FailEveryTransfer(MemoryError::kAccessDenied);
+  Attach();
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_NE(view.messages[0].find(Gbk("权限不足")), std::string::npos) << view.messages[0];
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+}
+
+TEST_F(LiveModeTest, SavingWritesEachPendingValueAtItsAddressAndNothingElse) {
+  AttachToSynthetic();
+  EditRow(0, "-1");
+  EditRow(467, "31337");
+  EXPECT_EQ(PeekInt32(0x035F9BF0), 1500);  // nothing written before saving
+  game().ClearLog();
+  SaveChanges(app);
+  EXPECT_EQ(PeekInt32(0x035F9BF0), -1);
+  EXPECT_EQ(PeekInt32(0x035F9BF0 + 3736), 31337);
+  ASSERT_EQ(game().log().size(), 2u);
+  EXPECT_EQ(game().log()[0].address, 0x035F9BF0u);
+  EXPECT_EQ(game().log()[0].size, 4u);
+  EXPECT_EQ(game().log()[1].address, 0x035F9BF0u + 3736);
+  EXPECT_EQ(game().Peek(kGameId, kImageAddress, 3768).substr(0, 28),
+            SyntheticParameterImage().substr(0, 28));
+  EXPECT_TRUE(app.pendingEdits.empty());
+  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(testing::ReadFileBytes(SettingsFile()).empty());  // untouched, still there
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(LiveModeTest, AValueThatCannotBeWrittenStaysPending) {
+  AttachToSynthetic();
+  EditRow(1, "11");
+  EditRow(2, "22");
+  EditRow(3, "33");
+  game().FailNthWrite(2);
+  SaveChanges(app);
+  EXPECT_EQ(PeekInt32(0x035F9BF0 + 8), 11);
+  EXPECT_EQ(PeekInt32(0x035F9BF0 + 16), 1000);
+  EXPECT_EQ(PeekInt32(0x035F9BF0 + 24), 33);
+  ASSERT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(app.pendingEdits[0].value, 22);
+  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有1项修改未能写入，已保留待保存")});
+}
+
+TEST_F(LiveModeTest, DetachingDiscardsEditsAndALaterAttachShowsTheGame) {
+  AttachToSynthetic();
+  EditRow(1, "5");
+  DetachSource(app);
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_TRUE(app.pendingEdits.empty());
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_EQ(app.sourceState.editConfirmed, 0);
+  EXPECT_TRUE(app.liveParameterTable.pairs.empty());
+  EXPECT_TRUE(view.IsEnabled(MenuCommand::kAttach));
+  EXPECT_TRUE(view.IsEnabled(MenuCommand::kOpen));
+  EXPECT_FALSE(view.IsEnabled(MenuCommand::kDetach));
+  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  Attach();
+  EXPECT_EQ(view.rows[1].text, FormatListRow({"Attack", "", 750, 0}, app.liveParameterTable.maxNameLength));
+}
+
+TEST_F(LiveModeTest, DetachingAFileClosesItAndDetachingTwiceIsHarmless) {
+  OpenFile(WriteParameterFile(SyntheticParameterImage()));
+  ASSERT_TRUE(app.openFileSlots.parameterFile.IsOpen());
+  DetachSource(app);
+  EXPECT_FALSE(app.openFileSlots.parameterFile.IsOpen());
+  EXPECT_TRUE(app.fileParameterTable.pairs.empty());
+  EXPECT_EQ(app.fileParameterTable.maxNameLength, 0);
+  DetachSource(app);
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+}
+
+TEST_F(LiveModeTest, TheRepairSwitchWorksOnlyWhileAttached) {
+  ToggleCoordinateRepair(app);  // no source
+  OpenFile(WriteParameterFile(SyntheticParameterImage()));
+  ToggleCoordinateRepair(app);  // a file
+  EXPECT_EQ(view.messages, (std::vector<std::string>{Text(TextId::kMsgNotAttached),
+                                                     Text(TextId::kMsgNotAttached)}));
+  EXPECT_FALSE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 0);
+
+  DetachSource(app);
+  AttachToSynthetic();
+  ToggleCoordinateRepair(app);
+  EXPECT_TRUE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 1000);
+  ToggleCoordinateRepair(app);
+  EXPECT_FALSE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 0);
+}
+
+TEST_F(LiveModeTest, DetachingLeavesTheRepairTicking) {
+  AttachToSynthetic();
+  ToggleCoordinateRepair(app);
+  DetachSource(app);
+  EXPECT_TRUE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 1000);
+  ToggleCoordinateRepair(app);  // refused until attached again
+  EXPECT_TRUE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  EXPECT_EQ(view.messages.back(), Text(TextId::kMsgNotAttached));
+}
+
+TEST_F(LiveModeTest, ATickWithTheRepairOffStopsTheTimer) {
+  view.SetTimerPeriod(TimerId::kRepair, 1000);
+  RepairTick(app);
+  EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick

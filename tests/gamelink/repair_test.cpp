@@ -1,0 +1,245 @@
+// The coordinate repair's ticks against a fake game holding a battlefield
+// table behind the game's pointer chains.
+#include "gamelink/coordinate_repair.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/live_fixture.hpp"
+#include "support/parameter_image.hpp"
+
+namespace tarnwick {
+namespace {
+
+using testing::FakeProcessMemory;
+using testing::PageProtection;
+
+constexpr TargetAddress kTableRoot = 0x032A9F24;
+constexpr TargetAddress kStateRoot = 0x032A9F14;
+constexpr TargetAddress kChain = 0x20000000;  // where the chain's links live
+constexpr TargetAddress kTable = 0x30000100;  // record 0
+constexpr TargetAddress kStride = 0x658;
+constexpr int kRecords = 16;
+
+// Offsets of the coordinate words, compared pair first.
+constexpr TargetAddress kFirstAxis[] = {0x40, 0x38, 0x5C, 0x64, 0x28};
+constexpr TargetAddress kSecondAxis[] = {0x44, 0x3C, 0x60, 0x68, 0x2C};
+constexpr TargetAddress kPresence = 0xC;
+
+class RepairTest : public testing::LiveFixture {
+ protected:
+  void SetUp() override {
+    StartGame(testing::SyntheticParameterImage());
+    game().Map(kGameId, kTableRoot & ~0xFFFu, 0x1000, PageProtection::kReadWrite);
+    game().Map(kGameId, kChain, 0x1000, PageProtection::kReadWrite);
+    // 0x032A9F24 -> link1; [link1 + 0x14] -> link2; [link2 + 8] -> link3; [link3 + 4] = table.
+    PokeInt32(kTableRoot, kChain);
+    PokeInt32(kChain + 0x14, kChain + 0x100);
+    PokeInt32(kChain + 0x100 + 0x8, kChain + 0x200);
+    // 0x032A9F14 -> state block; [block + 0xB0] = state.
+    PokeInt32(kStateRoot, kChain + 0x400);
+    SetState(900000);
+    UseTableAt(kTable);
+    Attach();
+    ASSERT_EQ(app.sourceState.sourceMode, SourceMode::kLive);
+    ToggleCoordinateRepair(app);
+    game().ClearLog();
+  }
+
+  // Puts a battlefield table at `base`, where the chain leads, with every
+  // record where record 0 is: nothing to repair.
+  void UseTableAt(TargetAddress base) {
+    table_ = base;
+    game().Map(kGameId, base, kStride * kRecords, PageProtection::kReadWrite);
+    PokeInt32(kChain + 0x200 + 0x4, static_cast<std::int32_t>(base));
+    for (int r = 0; r < kRecords; ++r) {
+      for (int k = 0; k < 5; ++k) {
+        SetWord(r, kFirstAxis[k], 5000000 + k);
+        SetWord(r, kSecondAxis[k], 7000000 + k);
+      }
+    }
+    SetWord(0, kPresence, 1);
+  }
+
+  TargetAddress Record(int r) const { return table_ + kStride * static_cast<TargetAddress>(r); }
+  void SetWord(int record, TargetAddress offset, std::int32_t value) {
+    PokeInt32(Record(record) + offset, value);
+  }
+  std::int32_t Word(int record, TargetAddress offset) const { return PeekInt32(Record(record) + offset); }
+  void SetState(std::int32_t state) { PokeInt32(kChain + 0x400 + 0xB0, state); }
+
+  TargetAddress table_ = kTable;
+
+  std::size_t SuccessfulWrites() { return game().SuccessfulWrites(); }
+
+  // True if every word of the axis in `record` equals record 0's.
+  bool AxisLikeReference(int record, const TargetAddress (&axis)[5]) const {
+    for (TargetAddress offset : axis) {
+      if (Word(record, offset) != Word(0, offset)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(RepairTest, TheThresholdIsStrict) {
+  struct Case {
+    std::int32_t reference;
+    std::int32_t record;
+    bool repaired;
+  };
+  const Case cases[] = {
+      {5000000, 4000000, false},   // exactly 1,000,000 apart
+      {5000000, 3999999, true},    // 1,000,001
+      {5000000, 6000000, false},
+      {5000000, 6000001, true},
+      {-600000, 600000, true},     // negative coordinates
+      {2147483647, -2147483647 - 1, true},  // no overflow in the difference
+  };
+  for (const auto& c : cases) {
+    SetWord(0, kFirstAxis[0], c.reference);
+    SetWord(8, kFirstAxis[0], c.record);
+    SetWord(8, kFirstAxis[1], 123);  // a word of the group that differs
+    RepairTick(app);
+    EXPECT_EQ(Word(8, kFirstAxis[1]) == Word(0, kFirstAxis[1]), c.repaired)
+        << c.reference << " vs " << c.record;
+    EXPECT_EQ(AxisLikeReference(8, kFirstAxis), c.repaired) << c.reference << " vs " << c.record;
+  }
+}
+
+TEST_F(RepairTest, TheAxesAreDecidedIndependently) {
+  SetWord(9, kSecondAxis[0], 9000001);  // second axis drifted by 2,000,001
+  SetWord(9, kSecondAxis[4], 1);
+  SetWord(9, kFirstAxis[2], 42);        // first axis: compared word within range
+  RepairTick(app);
+  EXPECT_TRUE(AxisLikeReference(9, kSecondAxis));
+  EXPECT_EQ(Word(9, kFirstAxis[2]), 42);
+  EXPECT_EQ(SuccessfulWrites(), 5u);
+}
+
+TEST_F(RepairTest, Records8To13AreRepairedAndNoOthers) {
+  for (int r = 1; r < kRecords; ++r) SetWord(r, kFirstAxis[0], -9000000);
+  RepairTick(app);
+  for (int r = 1; r < kRecords; ++r) {
+    const bool checked = r >= 8 && r <= 13;
+    EXPECT_EQ(Word(r, kFirstAxis[0]) == Word(0, kFirstAxis[0]), checked) << "record " << r;
+  }
+  // Record 13 lies 0x5278 bytes after record 0.
+  bool wroteRecord13 = false;
+  for (const auto& transfer : game().log()) {
+    if (transfer.kind != FakeProcessMemory::TransferKind::kWrite) continue;
+    EXPECT_GE(transfer.address, Record(8));
+    EXPECT_LT(transfer.address, Record(14));
+    wroteRecord13 |= transfer.address == kTable + 0x5278 + kFirstAxis[0];
+  }
+  EXPECT_TRUE(wroteRecord13);
+  EXPECT_EQ(SuccessfulWrites(), 6u * 5u);
+  EXPECT_EQ(app.unitBaseHex, "30000100");  // upper-case, no leading zeros
+}
+
+TEST_F(RepairTest, APresenceWordOfZeroExaminesNoRecord) {
+  SetWord(0, kPresence, 0);
+  SetWord(8, kFirstAxis[0], 0);
+  RepairTick(app);
+  EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
+  EXPECT_EQ(SuccessfulWrites(), 0u);
+}
+
+TEST_F(RepairTest, ABrokenChainStopsTheTick) {
+  SetWord(8, kFirstAxis[0], 0);
+  PokeInt32(kChain + 0x100 + 0x8, 0x00000010);  // the third link points nowhere
+  RepairTick(app);
+  EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
+  EXPECT_EQ(SuccessfulWrites(), 0u);
+  EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
+}
+
+TEST_F(RepairTest, OutsideABattleNothingBeyondTheStateIsRead) {
+  SetWord(8, kFirstAxis[0], 0);
+  SetState(899999);
+  RepairTick(app);
+  // Four reads for the table chain, two for the state chain, nothing else.
+  EXPECT_EQ(game().log().size(), 6u);
+  EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
+}
+
+TEST_F(RepairTest, AReferenceWordThatCannotBeReadIsNotWritten) {
+  // Record 0 ends 0x60 bytes into a page that is then taken away: its words
+  // at 0x60, 0x64 and 0x68 cannot be read, all others can.
+  UseTableAt(0x40000FA0);
+  SetWord(10, kFirstAxis[0], 0);
+  for (int k = 1; k < 5; ++k) SetWord(10, kFirstAxis[k], -k);
+  game().Unmap(kGameId, 0x40001000, 0x1000);
+  RepairTick(app);
+  EXPECT_EQ(Word(10, 0x40), 5000000);
+  EXPECT_EQ(Word(10, 0x38), 5000001);
+  EXPECT_EQ(Word(10, 0x5C), 5000002);
+  EXPECT_EQ(Word(10, 0x64), -3);  // its reference could not be read: kept
+  EXPECT_EQ(Word(10, 0x28), 5000004);
+  EXPECT_EQ(SuccessfulWrites(), 4u);
+}
+
+TEST_F(RepairTest, APresenceWordThatCannotBeReadSkipsTheRecords) {
+  // Record 0's presence word (0xC) lies on a page that is taken away; its
+  // coordinates (0x28 on) lie on the next one.
+  UseTableAt(0x70000FF0);
+  SetWord(8, kFirstAxis[0], 0);
+  game().Unmap(kGameId, 0x70000000, 0x1000);
+  RepairTick(app);
+  EXPECT_EQ(SuccessfulWrites(), 0u);
+  EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
+}
+
+TEST_F(RepairTest, AGameThatIsNoLongerTheAttachedOneIsLeftAlone) {
+  SetWord(8, kFirstAxis[0], 0);
+  // The game exits and another process gets its id, with the same memory.
+  const std::string table = game().Peek(kGameId, kTable & ~0xFFFu, 0x7000);
+  const std::string chain = game().Peek(kGameId, kChain, 0x1000);
+  const std::string roots = game().Peek(kGameId, kTableRoot & ~0xFFFu, 0x1000);
+  game().AddProcess("San12.exe", kGameId, kGameStart + 1);
+  game().Map(kGameId, kTable & ~0xFFFu, 0x7000, PageProtection::kReadWrite);
+  game().Poke(kGameId, kTable & ~0xFFFu, table);
+  game().Map(kGameId, kChain, 0x1000, PageProtection::kReadWrite);
+  game().Poke(kGameId, kChain, chain);
+  game().Map(kGameId, kTableRoot & ~0xFFFu, 0x1000, PageProtection::kReadWrite);
+  game().Poke(kGameId, kTableRoot & ~0xFFFu, roots);
+  RepairTick(app);
+  EXPECT_EQ(SuccessfulWrites(), 0u);
+  EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
+  EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
+}
+
+TEST_F(RepairTest, AfterTheGameExitsTheTicksFindNothing) {
+  game().EndProcess(kGameId);
+  RepairTick(app);
+  EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
+  EXPECT_EQ(SuccessfulWrites(), 0u);
+}
+
+TEST(PointerChainTest, ReadPointerChainFollowsEachOffset) {
+  testing::FakeProcessMemory memory;
+  const ProcessIdentity game = memory.AddProcess("San12.exe", 7, 1);
+  memory.Map(7, 0x10000, 0x1000, PageProtection::kReadWrite);
+  const auto poke = [&](TargetAddress address, std::int32_t value) {
+    memory.Poke(7, address, testing::WithInt32At(std::string(4, '\0'), 0, value));
+  };
+  poke(0x10000, 0x10100);
+  poke(0x10100 + 0x14, 0x10200);
+  poke(0x10200 + 0x8, 0x10300);
+  poke(0x10300 + 0x4, 1234);
+  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {}), 0x10100);
+  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {"14"}), 0x10200);
+  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {"14", "8", "4"}), 1234);
+  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {"14", "8", "4", "0"}), -1);  // 1234 is unmapped
+  EXPECT_EQ(ReadPointerChain(memory, game, "20000", {"14"}), -1);  // broken at once
+
+  const CoordinateField field{"", "14", "int"};
+  const CoordinateField other{"", "14", "short"};
+  EXPECT_EQ(ReadField(memory, game, "10100", field), 0x10200);
+  EXPECT_EQ(ReadField(memory, game, "10100", other), -1);
+  EXPECT_EQ(WriteField(memory, game, "10100", other, 5), 0);
+  EXPECT_EQ(WriteField(memory, game, "10100", field, 5), 1);
+  EXPECT_EQ(ReadField(memory, game, "10100", field), 5);
+  EXPECT_EQ(WriteField(memory, game, "FFFF0000", field, 5), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,263 @@
+// The memory-items dialog's logic against a fake game, and the codec's game
+// reads.
+#include "memitems/memory_items.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gamelink/source_commands.hpp"
+#include "memitems/bit_field.hpp"
+#include "shell/integer_box.hpp"
+#include "shell/system_texts.hpp"
+#include "support/gbk_literal.hpp"
+#include "support/live_fixture.hpp"
+#include "support/parameter_image.hpp"
+
+namespace tarnwick {
+namespace {
+
+using testing::FakeProcessMemory;
+using testing::Gbk;
+using testing::HexBytes;
+
+constexpr TargetAddress kScaleByte = 0x47924A;
+constexpr TargetAddress kMultiplier = 0x479250;
+constexpr TargetAddress kShiftByte = 0x479258;
+constexpr TargetAddress kTroopCaps[] = {0x51F1DC, 0x51F1E3, 0x51ECCC, 0x51ECD3};
+constexpr TargetAddress kCorrection = 0x51F1CC;
+
+class MemoryItemsTest : public testing::LiveFixture {
+ protected:
+  void SetUp() override {
+    StartGame(testing::SyntheticParameterImage());
+    game().Poke(kGameId, kTroopCaps[0], HexBytes("D0 07"));  // 2000
+    PokeInt32(kCorrection, 150);
+    SetRate(0x4D, 536870911, 0);
+    Attach();
+    game().ClearLog();
+  }
+
+  void SetRate(std::uint8_t scale, std::int32_t multiplier, std::uint8_t shift) {
+    game().Poke(kGameId, kScaleByte, std::string(1, static_cast<char>(scale)));
+    PokeInt32(kMultiplier, multiplier);
+    game().Poke(kGameId, kShiftByte, std::string(1, static_cast<char>(shift)));
+  }
+
+  // Opens the dialog, runs `script` in it, and returns the boxes it showed
+  // when it was created.
+  MemoryItemsBoxes RunDialog(std::function<void(MemoryItemsDialogLogic&, testing::FakeView&)> script = {}) {
+    MemoryItemsBoxes created;
+    view.memoryItemsScript = [&](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+      created = v.memoryItemsBoxes;
+      if (script) script(logic, v);
+    };
+    OpenMemoryItems(app);
+    return created;
+  }
+
+  // Types `rate` into box 3 (boxes 1 and 2 as created) and applies.
+  MemoryItemsBoxes ApplyRate(const std::string& rate) {
+    RunDialog([&](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+      v.memoryItemsBoxes.woundedRate = rate;
+      v.ClickApply(logic);
+    });
+    return view.memoryItemsBoxes;
+  }
+};
+
+TEST_F(MemoryItemsTest, TheDialogOpensOnlyWhileAttached) {
+  DetachSource(app);
+  OpenMemoryItems(app);  // no source
+  OpenFile(WriteParameterFile(testing::SyntheticParameterImage()));
+  OpenMemoryItems(app);  // a file, not the game
+  EXPECT_EQ(view.memoryItemsDialogsRun, 0);
+  EXPECT_EQ(view.messages, (std::vector<std::string>{Gbk("未打开游戏或未AttchtoSan12"),
+                                                     Gbk("未打开游戏或未AttchtoSan12")}));
+}
+
+TEST_F(MemoryItemsTest, TheBoxesShowTheGamesValues) {
+  const MemoryItemsBoxes boxes = RunDialog();
+  EXPECT_EQ(view.memoryItemsDialogsRun, 1);
+  EXPECT_EQ(boxes.troopCap, "2000");
+  EXPECT_EQ(boxes.troopCapCorrection, "150");
+  EXPECT_EQ(boxes.woundedRate, "24.99999995925");
+  for (const auto& transfer : game().log()) {
+    EXPECT_EQ(transfer.kind, FakeProcessMemory::TransferKind::kRead);
+  }
+}
+
+TEST_F(MemoryItemsTest, ApplyingARateRewritesScaleMultiplierAndShift) {
+  struct Case {
+    std::string typed;
+    std::int32_t multiplier;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"25", 536870911, "24.99999995925"},
+      {"100", 2147483647, "99.99999997672"},
+      {"150", 2147483647, "99.99999997672"},  // limited to the largest multiplier
+      {"0", 0, "0"},
+      {"-5", -107374182, "-4.999999982538"},  // no lower limit
+      {Gbk("２５"), 536870911, "24.99999995925"},
+  };
+  for (const auto& c : cases) {
+    SetRate(0xC0, 12345, 7);  // scale code 3, another multiplier, a shift
+    EXPECT_EQ(ApplyRate(c.typed).woundedRate, c.shown) << c.typed;
+    EXPECT_EQ(game().Peek(kGameId, kScaleByte, 1), "\x4D") << c.typed;
+    EXPECT_EQ(PeekInt32(kMultiplier), c.multiplier) << c.typed;
+    EXPECT_EQ(game().Peek(kGameId, kShiftByte, 1), std::string(1, '\0')) << c.typed;
+  }
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(MemoryItemsTest, AShownRateThatLosesTheFocusBecomesItsWholePercent) {
+  const std::string afterFocusLoss = NormaliseIntegerBox("24.99999995925", kInt16Box);
+  EXPECT_EQ(afterFocusLoss, "24");
+  EXPECT_EQ(ApplyRate(afterFocusLoss).woundedRate, "23.99999998137");
+  EXPECT_EQ(PeekInt32(kMultiplier), 515396075);  // 0.12 x 4294967295, truncated
+}
+
+TEST_F(MemoryItemsTest, TheTroopCapGoesToAllFourAddressesInOrder) {
+  struct Case {
+    std::string typed;
+    std::string bytes;
+  };
+  const Case cases[] = {{"32767", HexBytes("FF 7F")}, {"-1", HexBytes("FF FF")},
+                        {"65537", HexBytes("01 00")}};  // the low 16 bits
+  for (const auto& c : cases) {
+    game().ClearLog();
+    RunDialog([&](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+      v.memoryItemsBoxes.troopCap = c.typed;
+      v.ClickApply(logic);
+    });
+    std::vector<TargetAddress> written;
+    for (const auto& transfer : game().log()) {
+      if (transfer.kind == FakeProcessMemory::TransferKind::kWrite && transfer.size == 2) {
+        written.push_back(transfer.address);
+        EXPECT_EQ(transfer.bytes, c.bytes) << c.typed;
+      }
+    }
+    EXPECT_EQ(written, std::vector<TargetAddress>(std::begin(kTroopCaps), std::end(kTroopCaps)));
+    for (TargetAddress address : kTroopCaps) {
+      EXPECT_EQ(game().Peek(kGameId, address, 2), c.bytes) << c.typed;
+    }
+    EXPECT_EQ(view.memoryItemsBoxes.troopCap, c.typed);  // not refreshed
+  }
+}
+
+TEST_F(MemoryItemsTest, TheCorrectionTakesTheWhole32BitRange) {
+  RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+    v.memoryItemsBoxes.troopCapCorrection = "2147483647";
+    v.ClickApply(logic);
+  });
+  EXPECT_EQ(game().Peek(kGameId, kCorrection, 4), HexBytes("FF FF FF 7F"));
+}
+
+TEST_F(MemoryItemsTest, TheScaleCodeSetsTheFactor) {
+  struct Case {
+    std::uint8_t scaleByte;
+    double rate;
+  };
+  const Case cases[] = {
+      {0x00, 0.0},   // code 0: no rate whatever the multiplier
+      {0x3F, 0.0},   // bits 7..6 = 00
+      {0x4D, 2.0},   // code 1: factor 2
+      {0x80, 4.0},   // code 2: factor 4
+      {0xC0, 8.0},   // code 3: factor 8, not 6
+  };
+  for (const auto& c : cases) {
+    SetRate(c.scaleByte, 2147483647, 0);
+    EXPECT_NEAR(ReadWoundedRate(app), c.rate * 2147483647.0 / 4294967295.0, 1e-12)
+        << int{c.scaleByte};
+  }
+  SetRate(0x4D, 2147483647, 3);  // the shift divides by 2^3
+  EXPECT_NEAR(ReadWoundedRate(app), 2.0 * 2147483647.0 / 4294967295.0 / 8.0, 1e-12);
+}
+
+TEST_F(MemoryItemsTest, WithTheGameGoneTheBoxesShowFailuresAndApplyingSaysSo) {
+  game().EndProcess(kGameId);
+  const MemoryItemsBoxes created = RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+    v.memoryItemsBoxes.troopCap = "100";
+    v.memoryItemsBoxes.woundedRate = "50";
+    v.ClickApply(logic);
+  });
+  EXPECT_EQ(created, (MemoryItemsBoxes{"-1", "-1", "0"}));
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("写入游戏内存失败")});
+  // After a failed write the boxes show what the game holds, not what was typed.
+  EXPECT_EQ(view.memoryItemsBoxes, (MemoryItemsBoxes{"-1", "-1", "0"}));
+}
+
+TEST_F(MemoryItemsTest, OneFailedWriteIsReportedOnce) {
+  game().FailNthWrite(3);  // the third troop-cap address
+  RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+    v.memoryItemsBoxes.troopCap = "123";
+    v.ClickApply(logic);
+  });
+  EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgGameWriteFailed)});
+  EXPECT_EQ(view.memoryItemsBoxes.troopCap, "123");  // read back from the first address
+  EXPECT_EQ(game().Peek(kGameId, kTroopCaps[2], 2), std::string(2, '\0'));
+}
+
+TEST_F(MemoryItemsTest, ReadBitRangeReadsTheScaleCode) {
+  struct Case {
+    std::uint8_t byte;
+    std::int32_t code;
+  };
+  const Case cases[] = {{0x4D, 1}, {0xC0, 3}, {0x3F, 0}, {0x80, 2}};
+  for (const auto& c : cases) {
+    game().Poke(kGameId, kScaleByte, std::string(1, static_cast<char>(c.byte)));
+    EXPECT_EQ(ReadBitRange(app, kScaleByte, 6, 7), c.code) << int{c.byte};
+  }
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(MemoryItemsTest, ReadBitRangeWidthFollowsTheEndBit) {
+  PokeInt32(0x479260, 0x12345678);
+  EXPECT_EQ(ReadBitRange(app, 0x479260, 8, 15), 0x56);   // a 16-bit read
+  EXPECT_EQ(ReadBitRange(app, 0x479260, 16, 31), 0x1234);  // a 32-bit read
+  ASSERT_EQ(game().log().size(), 2u);
+  EXPECT_EQ(game().log()[0].size, 2u);
+  EXPECT_EQ(game().log()[1].size, 4u);
+}
+
+TEST_F(MemoryItemsTest, ReadBitRangeBeyondBit31ReadsNothing) {
+  EXPECT_EQ(ReadBitRange(app, kScaleByte, 0, 32), -1);
+  EXPECT_EQ(view.messages,
+            (std::vector<std::string>{Gbk("程序读取47924A的位信息时因结束bit>31而失败"),
+                                      Gbk("读取位信息时读取了未定义的BIT")}));
+  EXPECT_EQ(view.memoryItemsCloseRequests, 2);
+  EXPECT_TRUE(game().log().empty());
+}
+
+TEST_F(MemoryItemsTest, AnUnreadableByteReadsAsZero) {
+  game().EndProcess(kGameId);
+  EXPECT_EQ(ReadBitRange(app, kScaleByte, 6, 7), 0);
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST(MemoryItemsTextTest, ParseHexByteAndRealTexts) {
+  EXPECT_EQ(ParseHexByte("4d"), 0x4D);
+  EXPECT_EQ(ParseHexByte("4D"), 0x4D);
+  EXPECT_EQ(ParseHexByte("00"), 0);
+  EXPECT_EQ(RateDivisor(), 4294967295.0);
+  struct Case {
+    std::string text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"25", 25.0},        {"  -2.5e1x", -25.0}, {"+.5", 0.5},      {"1e", 1.0},
+      {"abc", 0.0},        {"", 0.0},            {".", 0.0},        {"inf", 0.0},
+      {"3.", 3.0},         {"1e400", HUGE_VAL},  {"1e-400", 0.0},   {Gbk("１２．５"), 12.5},
+      {"24.99999995925", 24.99999995925},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseRealText(c.text), c.expected) << c.text;
+  }
+  EXPECT_EQ(FormatRatePercent(0.25), "25");
+  EXPECT_EQ(FormatRatePercent(-0.0), "0");
+  EXPECT_EQ(FormatRatePercent(1.0 / 3.0), "33.33333333333");
+}
+
+}  // namespace
+}  // namespace tarnwick
