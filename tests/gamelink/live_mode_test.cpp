@@ -7,6 +7,8 @@
 #include "listedit/edit_commands.hpp"
 #include "listedit/list_rows.hpp"
 #include "paramfile/file_commands.hpp"
+#include "paramfile/stock_image.hpp"
+#include "shell/sha256.hpp"
 #include "shell/system_texts.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/live_fixture.hpp"
@@ -227,6 +229,30 @@ TEST_F(LiveModeTest, DetachingLeavesTheRepairTicking) {
   ToggleCoordinateRepair(app);  // refused until attached again
   EXPECT_TRUE(view.IsChecked(MenuCommand::kCoordinateRepair));
   EXPECT_EQ(view.messages.back(), Text(TextId::kMsgNotAttached));
+}
+
+TEST_F(LiveModeTest, RestoringRows0And1GivesTheirGameAddresses) {
+  app.stockImage = {Sha256Hex(SyntheticParameterImage()), SyntheticParameterImage()};
+  std::string edited = testing::WithInt32At(SyntheticParameterImage(), 28, 1);  // single 6
+  edited = testing::WithInt32At(std::move(edited), 36, 2);                     // pair 1
+  StartGame(edited);
+  Attach();
+  EditRow(1, "99");
+  view.Select({0, 1});
+  RestoreStockValues(app);
+  EXPECT_TRUE(view.messages.empty());
+  const std::int32_t width = app.liveParameterTable.maxNameLength;
+  EXPECT_EQ(view.rows[0].text, FormatListRow({"LP6", "", 1500, 0}, width));
+  EXPECT_EQ(view.rows[1].text, FormatListRow({"LP[1]", "", 750, 0}, width));
+  ASSERT_EQ(app.pendingEdits.size(), 2u);
+  EXPECT_EQ(app.pendingEdits[0].location, 36 + 0x035F9BD4);  // the edit's place, now stock
+  EXPECT_EQ(app.pendingEdits[0].value, 750);
+  EXPECT_EQ(app.pendingEdits[1].location, 0x035F9BF0);
+  EXPECT_EQ(app.pendingEdits[1].value, 1500);
+  EXPECT_EQ(PeekInt32(0x035F9BF0), 1);  // nothing reaches the game before saving
+  SaveChanges(app);
+  EXPECT_EQ(PeekInt32(0x035F9BF0), 1500);
+  EXPECT_EQ(PeekInt32(0x035F9BF0 + 8), 750);
 }
 
 TEST_F(LiveModeTest, ATickWithTheRepairOffStopsTheTimer) {
