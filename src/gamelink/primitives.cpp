@@ -1,0 +1,57 @@
+#include "gamelink/primitives.hpp"
+
+namespace tarnwick {
+namespace {
+
+std::uint32_t LittleEndian(const unsigned char* bytes, std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t i = size; i > 0; --i) value = (value << 8) | bytes[i - 1];
+  return value;
+}
+
+}  // namespace
+
+ProcessIdentity FindProcessId(ProcessMemory& memory, std::string_view name) {
+  return memory.FindProcess(name);
+}
+
+std::int32_t ReadDword(ProcessMemory& memory, const ProcessIdentity& process,
+                       TargetAddress address, std::int32_t fallback, bool useFallback) {
+  unsigned char bytes[4] = {};
+  if (!memory.Read(process, address, bytes, sizeof bytes).ok()) return useFallback ? fallback : -1;
+  return static_cast<std::int32_t>(LittleEndian(bytes, sizeof bytes));
+}
+
+std::int32_t WriteDword(ProcessMemory& memory, const ProcessIdentity& process,
+                        TargetAddress address, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+      static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+  return memory.Write(process, address, bytes, sizeof bytes).ok() ? 1 : 0;
+}
+
+std::int32_t ReadWord(ProcessMemory& memory, const ProcessIdentity& process,
+                      TargetAddress address, std::int16_t fallback, bool useFallback) {
+  unsigned char bytes[2] = {};
+  if (!memory.Read(process, address, bytes, sizeof bytes).ok()) return useFallback ? fallback : -1;
+  return static_cast<std::int16_t>(LittleEndian(bytes, sizeof bytes));
+}
+
+std::int32_t ReadByte(ProcessMemory& memory, const ProcessIdentity& process,
+                      TargetAddress address, std::uint8_t fallback) {
+  unsigned char byte = 0;
+  if (!memory.Read(process, address, &byte, 1).ok()) return fallback;
+  return byte;
+}
+
+std::int32_t WriteBytes(ProcessMemory& memory, const ProcessIdentity& process,
+                        TargetAddress address, std::string_view bytes, std::int32_t length) {
+  // A length outside the string would send bytes from beyond it; such a call
+  // writes nothing instead.
+  if (length < 0 || static_cast<std::size_t>(length) > bytes.size()) return 0;
+  const std::size_t size = length == 0 ? bytes.size() : static_cast<std::size_t>(length);
+  return memory.Write(process, address, bytes.data(), size).ok() ? 1 : 0;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,266 @@
+// ProcessMemory on Windows: Toolhelp for finding the game, and one process
+// handle per operation, opened, used for one transfer and closed.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "gamelink/process_memory.hpp"
+#include "shell/gbk_convert.hpp"
+#include "shell/gbk_text.hpp"
+#include "shell/system_texts.hpp"
+
+namespace tarnwick {
+namespace {
+
+// Owns a kernel handle; the pseudo handle of the own process and the two
+// "no handle" values are never closed.
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
+  ~OwnedHandle() {
+    if (handle_ && handle_ != INVALID_HANDLE_VALUE && handle_ != GetCurrentProcess()) {
+      CloseHandle(handle_);
+    }
+  }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  OwnedHandle& operator=(OwnedHandle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ && handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+MemoryResult Failure(MemoryError error, std::string reason) {
+  return MemoryResult{error, std::move(reason)};
+}
+
+std::string SystemText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::u16string message;
+  if (n > 0 && text) message.assign(reinterpret_cast<const char16_t*>(text), n);
+  if (text) LocalFree(text);
+  while (!message.empty() &&
+         (message.back() == u'\r' || message.back() == u'\n' || message.back() == u' ')) {
+    message.pop_back();
+  }
+  if (message.empty()) return "Windows error " + std::to_string(error);
+  return Utf16ToGbkLossy(message);
+}
+
+// The one place where the system's error codes become results.
+MemoryResult WindowsError(DWORD error) {
+  if (error == ERROR_ACCESS_DENIED) {
+    return Failure(MemoryError::kAccessDenied, Text(TextId::kReasonAccessDeniedWindows));
+  }
+  return Failure(MemoryError::kFault, SystemText(error));
+}
+
+MemoryResult Gone() { return Failure(MemoryError::kProcessGone, Text(TextId::kReasonProcessGone)); }
+
+// When `process` was created, as a FILETIME count; 0 if it cannot be told.
+std::uint64_t CreationTime(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// Opens `process` with `access` and checks that it still runs and is the one
+// meant. On failure returns the result to give; `handle` then holds nothing.
+MemoryResult OpenTarget(const ProcessIdentity& process, DWORD access, OwnedHandle* handle) {
+  if (process.id == ProcessIdentity::kSelf) {
+    *handle = OwnedHandle(GetCurrentProcess());
+    return {};
+  }
+  if (process.id <= 0) return Failure(MemoryError::kNoProcess, Text(TextId::kReasonNoProcess));
+  OwnedHandle opened(OpenProcess(access | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                 static_cast<DWORD>(process.id)));
+  if (!opened.valid()) {
+    const DWORD error = GetLastError();
+    // OpenProcess reports an id without a process as an invalid parameter.
+    if (error != ERROR_INVALID_PARAMETER) return WindowsError(error);
+    return process.startTime != 0
+               ? Gone()
+               : Failure(MemoryError::kNoProcess, Text(TextId::kReasonNoProcess));
+  }
+  // A process that has ended stays openable while anyone holds a handle to it.
+  DWORD exitCode = 0;
+  if (!GetExitCodeProcess(opened.get(), &exitCode)) return WindowsError(GetLastError());
+  if (exitCode != STILL_ACTIVE) return Gone();
+  if (process.startTime != 0 && CreationTime(opened.get()) != process.startTime) return Gone();
+  *handle = std::move(opened);
+  return {};
+}
+
+LPVOID At(std::uintptr_t address) { return reinterpret_cast<LPVOID>(address); }
+
+// A part of a write's range lying on code pages, with the protection it had.
+struct CodeSpan {
+  std::uintptr_t begin = 0;
+  SIZE_T size = 0;
+  DWORD protection = 0;
+};
+
+enum class PageKind { kUnreachable, kReadOnly, kWritable, kCode };
+
+PageKind KindOf(const MEMORY_BASIC_INFORMATION& region) {
+  if (region.State != MEM_COMMIT || (region.Protect & PAGE_GUARD)) return PageKind::kUnreachable;
+  switch (region.Protect & 0xFF) {
+    case PAGE_READWRITE:
+    case PAGE_WRITECOPY:
+    case PAGE_EXECUTE_READWRITE:
+    case PAGE_EXECUTE_WRITECOPY:
+      return PageKind::kWritable;
+    case PAGE_EXECUTE:
+    case PAGE_EXECUTE_READ:
+      return PageKind::kCode;
+    case PAGE_READONLY:
+      return PageKind::kReadOnly;
+    default:
+      return PageKind::kUnreachable;
+  }
+}
+
+// Checks every page of [begin, end) for a read or, if `code` is given, for a
+// write, whose code spans it then collects. False if some page cannot be
+// read (free, reserved, no access, guard) or written (also read-only).
+//
+// ReadProcessMemory and WriteProcessMemory check this themselves on Windows,
+// but Wine reads and writes another process's pages whatever their
+// protection, and decommitted pages read there as zeros. Checking here gives
+// the same results on both.
+bool CheckPages(HANDLE process, std::uintptr_t begin, std::uintptr_t end,
+                std::vector<CodeSpan>* code) {
+  std::uintptr_t at = begin;
+  while (at < end) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (VirtualQueryEx(process, At(at), &region, sizeof region) == 0) return false;
+    const std::uintptr_t regionEnd =
+        reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    if (regionEnd <= at) return false;
+    const std::uintptr_t spanEnd = std::min(regionEnd, end);
+    switch (KindOf(region)) {
+      case PageKind::kUnreachable:
+        return false;
+      case PageKind::kReadOnly:
+        if (code) return false;
+        break;
+      case PageKind::kCode:
+        if (code) code->push_back({at, spanEnd - at, region.Protect});
+        break;
+      case PageKind::kWritable:
+        break;
+    }
+    at = spanEnd;
+  }
+  return true;
+}
+
+class Win32ProcessMemory final : public ProcessMemory {
+ public:
+  ProcessIdentity FindProcess(std::string_view name) override {
+    OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.valid()) return {};
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+         more = Process32NextW(snapshot.get(), &entry)) {
+      const std::u16string_view exe(reinterpret_cast<const char16_t*>(entry.szExeFile));
+      if (entry.th32ProcessID == 0 || !EqualsIgnoringAsciiCase(Utf16ToGbkLossy(exe), name)) {
+        continue;
+      }
+      ProcessIdentity found;
+      found.id = static_cast<std::int32_t>(entry.th32ProcessID);
+      // Without the creation time the identity goes unchecked, and a process
+      // that denies even this much will deny the transfers too.
+      OwnedHandle process(
+          OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+      if (process.valid()) found.startTime = CreationTime(process.get());
+      return found;
+    }
+    return {};
+  }
+
+  MemoryResult Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
+                    std::size_t size) override {
+    OwnedHandle handle;
+    const DWORD access = PROCESS_VM_READ | PROCESS_QUERY_INFORMATION;
+    if (MemoryResult opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
+    if (size == 0) return {};
+    const std::uintptr_t begin = address;
+    if (!CheckPages(handle.get(), begin, begin + size, nullptr)) {
+      return WindowsError(ERROR_PARTIAL_COPY);
+    }
+    SIZE_T done = 0;
+    if (!ReadProcessMemory(handle.get(), At(address), buffer, size, &done)) {
+      return WindowsError(GetLastError());
+    }
+    if (done != size) return WindowsError(ERROR_PARTIAL_COPY);
+    return {};
+  }
+
+  MemoryResult Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
+                     std::size_t size) override {
+    OwnedHandle handle;
+    const DWORD access = PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_QUERY_INFORMATION;
+    if (MemoryResult opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
+    if (size == 0) return {};
+    // WriteProcessMemory unprotects code pages itself on Windows; Wine writes
+    // its own process only where it may already write. Patching code
+    // explicitly gives the same result on both.
+    const std::uintptr_t begin = address;
+    std::vector<CodeSpan> code;
+    if (!CheckPages(handle.get(), begin, begin + size, &code)) {
+      return WindowsError(ERROR_NOACCESS);
+    }
+    std::size_t unprotected = 0;
+    DWORD error = ERROR_SUCCESS;
+    for (const CodeSpan& span : code) {
+      DWORD old = 0;
+      if (!VirtualProtectEx(handle.get(), At(span.begin), span.size, PAGE_EXECUTE_READWRITE,
+                            &old)) {
+        error = GetLastError();
+        break;
+      }
+      ++unprotected;
+    }
+    if (error == ERROR_SUCCESS) {
+      SIZE_T done = 0;
+      if (!WriteProcessMemory(handle.get(), At(begin), buffer, size, &done)) {
+        error = GetLastError();
+      } else if (done != size) {
+        error = ERROR_PARTIAL_COPY;
+      }
+    }
+    for (std::size_t i = 0; i < unprotected; ++i) {
+      DWORD ignored = 0;
+      VirtualProtectEx(handle.get(), At(code[i].begin), code[i].size, code[i].protection,
+                       &ignored);
+    }
+    if (!code.empty()) FlushInstructionCache(handle.get(), At(begin), size);
+    if (error != ERROR_SUCCESS) return WindowsError(error);
+    return {};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessMemory> CreatePlatformProcessMemory() {
+  return std::make_unique<Win32ProcessMemory>();
+}
+
+}  // namespace tarnwick
