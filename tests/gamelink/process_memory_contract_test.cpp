@@ -1,0 +1,312 @@
+// The contract of ProcessMemory and of the primitives on top of it, run
+// against every ProcessMemory: the fake, and the platform's own against the
+// stand-in game as a second process. Every write is checked through the
+// target's Peek, which asks the game itself, never through the memory under
+// test.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "contract_target.hpp"
+#include "gamelink/primitives.hpp"
+#include "support/gbk_literal.hpp"
+
+namespace tarnwick::testing {
+namespace {
+
+struct Backend {
+  const char* name;
+  std::function<std::unique_ptr<ContractTarget>()> make;
+};
+
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
+class ProcessMemoryContract : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    target_ = GetParam().make();
+    ASSERT_TRUE(target_->problem().empty()) << target_->problem();
+    game_ = FindProcessId(memory(), target_->gameName());
+    ASSERT_EQ(game_.id, target_->gameId()) << "the game was not found by its own name";
+  }
+
+  ProcessMemory& memory() { return target_->memory(); }
+  const ContractPages& pages() const { return target_->pages(); }
+
+  // The game's own view of its memory; "" (and a failure) if unreachable.
+  std::string Peek(TargetAddress address, std::size_t size) {
+    const auto bytes = target_->Peek(address, size);
+    EXPECT_TRUE(bytes.has_value()) << "the game cannot peek at " << std::hex << address;
+    return bytes.value_or("");
+  }
+
+  void Poke(TargetAddress address, std::string_view bytes) {
+    ASSERT_TRUE(target_->Poke(address, bytes)) << "the game cannot poke at " << std::hex << address;
+  }
+
+  std::unique_ptr<ContractTarget> target_;
+  ProcessIdentity game_;
+};
+
+TEST_P(ProcessMemoryContract, FindsTheGameIgnoringTheCaseOfAsciiLettersOnly) {
+  const std::string& name = target_->gameName();
+  const std::string fullWidthS = Gbk("Ｓ");
+  ASSERT_EQ(name.substr(0, 2), fullWidthS);
+  const std::string rest = name.substr(2);  // "an12-<number>.exe"
+  std::string upperRest = rest;
+  for (char& c : upperRest) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  struct Case {
+    std::string wanted;
+    bool found;
+  };
+  const Case cases[] = {
+      {name, true},
+      {fullWidthS + upperRest, true},
+      {fullWidthS + "aN" + rest.substr(2), true},
+      // A full-width letter in the other case is another character.
+      {Gbk("ｓ") + rest, false},
+      // The ASCII letter is not the full-width one.
+      {"S" + rest, false},
+      {name.substr(0, name.size() - 1), false},
+      {name + " ", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const ProcessIdentity found = FindProcessId(memory(), c.wanted);
+    if (c.found) {
+      EXPECT_EQ(found.id, target_->gameId()) << "wanted: " << c.wanted;
+      EXPECT_EQ(found.startTime, game_.startTime) << "wanted: " << c.wanted;
+    } else {
+      EXPECT_EQ(found.id, ProcessIdentity::kNone) << "wanted: " << c.wanted;
+    }
+  }
+}
+
+TEST_P(ProcessMemoryContract, AnAbsentNameGivesIdZeroAndIdZeroReachesNothing) {
+  const ProcessIdentity none =
+      FindProcessId(memory(), "Tarnwick-absent-" + target_->gameName());
+  EXPECT_EQ(none.id, ProcessIdentity::kNone);
+
+  const TargetAddress at = pages().readWrite;
+  const std::string before = Peek(at, 4);
+  unsigned char buffer[4];
+  EXPECT_EQ(memory().Read(none, at, buffer, 4).error, MemoryError::kNoProcess);
+  EXPECT_EQ(ReadDword(memory(), none, at), -1);
+  EXPECT_EQ(ReadWord(memory(), none, at), -1);
+  EXPECT_EQ(ReadByte(memory(), none, at), 0);
+  const MemoryResult write = memory().Write(none, at, "\x01\x02\x03\x04", 4);
+  EXPECT_EQ(write.error, MemoryError::kNoProcess);
+  EXPECT_FALSE(write.reason.empty());
+  EXPECT_EQ(WriteDword(memory(), none, at, 0x01020304), 0);
+  EXPECT_EQ(Peek(at, 4), before);
+}
+
+TEST_P(ProcessMemoryContract, ProcessIdMinusOneIsTheProgramItself) {
+  const ProcessIdentity self{ProcessIdentity::kSelf, 0};
+  target_->SelfPoke(HexBytes("78 56 34 12 AA BB"));
+  EXPECT_EQ(ReadDword(memory(), self, target_->selfAddress()), 0x12345678);
+
+  EXPECT_EQ(WriteDword(memory(), self, target_->selfAddress() + 4, -2), 1);
+  EXPECT_EQ(target_->SelfPeek(8), HexBytes("78 56 34 12 FE FF FF FF"));
+  // The game's memory at the same address is not touched.
+  const std::string gameBytes = Peek(pages().readWrite, 8);
+  EXPECT_EQ(WriteBytes(memory(), self, target_->selfAddress(), HexBytes("01 02")), 1);
+  EXPECT_EQ(target_->SelfPeek(2), HexBytes("01 02"));
+  EXPECT_EQ(Peek(pages().readWrite, 8), gameBytes);
+}
+
+TEST_P(ProcessMemoryContract, ReadsLittleEndianValuesWithTheirSigns) {
+  enum Width { kByte, kWord, kDword };
+  struct Case {
+    const char* bytes;
+    Width width;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"FF FF", kWord, -1},
+      {"00 80", kWord, -32768},
+      {"34 12", kWord, 4660},
+      {"FF 7F", kWord, 32767},
+      {"FF", kByte, 255},
+      {"7F", kByte, 127},
+      {"78 56 34 12", kDword, 0x12345678},
+      {"FF FF FF FF", kDword, -1},
+      {"00 00 00 80", kDword, INT32_MIN},
+  };
+  const TargetAddress at = pages().readWrite + 0x101;  // not aligned on purpose
+  for (const Case& c : cases) {
+    Poke(at, HexBytes(c.bytes));
+    std::int32_t got = 0;
+    switch (c.width) {
+      case kByte:
+        got = ReadByte(memory(), game_, at, 9);
+        break;
+      case kWord:
+        got = ReadWord(memory(), game_, at, 9, true);
+        break;
+      case kDword:
+        got = ReadDword(memory(), game_, at, 9, true);
+        break;
+    }
+    EXPECT_EQ(got, c.expected) << "bytes: " << c.bytes;
+  }
+}
+
+TEST_P(ProcessMemoryContract, FailedReadsGiveMinusOneOrTheFallback) {
+  struct Case {
+    const char* what;
+    TargetAddress address;
+  };
+  const Case cases[] = {
+      {"unmapped page", pages().gap},
+      {"page without access", pages().noAccess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unsigned char buffer[4];
+    const MemoryResult read = memory().Read(game_, c.address, buffer, 1);
+    EXPECT_EQ(read.error, MemoryError::kFault);
+    EXPECT_FALSE(read.reason.empty());
+    EXPECT_EQ(ReadDword(memory(), game_, c.address), -1);
+    EXPECT_EQ(ReadDword(memory(), game_, c.address, 7, true), 7);
+    EXPECT_EQ(ReadDword(memory(), game_, c.address, 7, false), -1);
+    EXPECT_EQ(ReadWord(memory(), game_, c.address, -2, true), -2);
+    EXPECT_EQ(ReadWord(memory(), game_, c.address, -2, false), -1);
+    EXPECT_EQ(ReadByte(memory(), game_, c.address), 0);
+    EXPECT_EQ(ReadByte(memory(), game_, c.address, 200), 200);
+  }
+}
+
+TEST_P(ProcessMemoryContract, AReadCrossingIntoAnUnmappedPageFailsWhole) {
+  const TargetAddress gap = pages().gap;
+  Poke(gap - 2, HexBytes("34 12"));
+  ASSERT_EQ(ReadWord(memory(), game_, gap - 2), 4660);  // the mapped part alone reads
+  unsigned char buffer[4];
+  EXPECT_EQ(memory().Read(game_, gap - 2, buffer, 4).error, MemoryError::kFault);
+  EXPECT_EQ(ReadDword(memory(), game_, gap - 2), -1);
+  EXPECT_EQ(ReadWord(memory(), game_, gap - 1), -1);
+}
+
+TEST_P(ProcessMemoryContract, WritesTheWholeStringOrItsLeadingBytes) {
+  const TargetAddress at = pages().readWrite + 0x200;
+  Poke(at, HexBytes("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+  struct Case {
+    TargetAddress offset;
+    const char* bytes;
+    std::int32_t length;
+    std::int32_t result;
+    const char* after;  // the 4 bytes at the offset afterwards
+  };
+  const Case cases[] = {
+      {0, "11 22 33", 0, 1, "11 22 33 00"},
+      {4, "44 55 66", 2, 1, "44 55 00 00"},
+      {8, "77 88 99", 3, 1, "77 88 99 00"},
+      // Lengths outside the string write nothing.
+      {12, "AA BB", 3, 0, "00 00 00 00"},
+      {12, "AA BB", -1, 0, "00 00 00 00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WriteBytes(memory(), game_, at + c.offset, HexBytes(c.bytes), c.length), c.result)
+        << "bytes " << c.bytes << ", length " << c.length;
+    EXPECT_EQ(Peek(at + c.offset, 4), HexBytes(c.after))
+        << "bytes " << c.bytes << ", length " << c.length;
+  }
+  EXPECT_EQ(WriteDword(memory(), game_, at, 0x12345678), 1);
+  EXPECT_EQ(WriteDword(memory(), game_, at + 4, -2), 1);
+  EXPECT_EQ(Peek(at, 8), HexBytes("78 56 34 12 FE FF FF FF"));
+}
+
+TEST_P(ProcessMemoryContract, WritingNoBytesSucceedsAndChangesNothing) {
+  const TargetAddress at = pages().readWrite;
+  const std::string before = Peek(at, 4);
+  EXPECT_TRUE(memory().Write(game_, at, "", 0).ok());
+  EXPECT_EQ(WriteBytes(memory(), game_, at, ""), 1);
+  EXPECT_EQ(Peek(at, 4), before);
+}
+
+TEST_P(ProcessMemoryContract, WritesThatReachAnUnwritableByteFailWholeAndChangeNothing) {
+  struct Case {
+    const char* what;
+    TargetAddress address;
+    std::size_t visible;  // how many of the 4 bytes the game can peek at
+  };
+  const Case cases[] = {
+      {"read-only page", pages().readOnly, 4},
+      {"page without access", pages().noAccess, 4},
+      {"from a read-write page into a read-only one", pages().readOnly - 2, 4},
+      {"from a read-write page into an unmapped one", pages().gap - 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Peek(c.address, c.visible);
+    const MemoryResult write = memory().Write(game_, c.address, "\x11\x22\x33\x44", 4);
+    EXPECT_EQ(write.error, MemoryError::kFault);
+    EXPECT_FALSE(write.reason.empty());
+    EXPECT_EQ(WriteDword(memory(), game_, c.address, 0x01020304), 0);
+    EXPECT_EQ(WriteBytes(memory(), game_, c.address, HexBytes("AA BB CC DD")), 0);
+    EXPECT_EQ(Peek(c.address, c.visible), before);
+  }
+  EXPECT_EQ(target_->Protection(pages().readOnly), "r");
+  EXPECT_EQ(target_->Protection(pages().noAccess), "none");
+}
+
+TEST_P(ProcessMemoryContract, ACodePageIsPatchedAndStaysCode) {
+  const TargetAddress at = pages().code;
+  ASSERT_EQ(target_->Protection(at), "rx");
+  EXPECT_EQ(WriteDword(memory(), game_, at, 0x0BADC0DE), 1);
+  EXPECT_EQ(WriteBytes(memory(), game_, at + 4, HexBytes("4D")), 1);
+  EXPECT_EQ(Peek(at, 6), HexBytes("DE C0 AD 0B 4D CC"));
+  EXPECT_EQ(target_->Protection(at), "rx");
+  EXPECT_EQ(ReadDword(memory(), game_, at), 0x0BADC0DE);
+}
+
+TEST_P(ProcessMemoryContract, AGameThatHasEndedIsGoneForEveryOperation) {
+  unsigned char buffer[4];
+  ASSERT_TRUE(memory().Read(game_, pages().readWrite, buffer, 4).ok());
+  ASSERT_TRUE(target_->EndGame());
+  const MemoryResult read = memory().Read(game_, pages().readWrite, buffer, 4);
+  EXPECT_EQ(read.error, MemoryError::kProcessGone);
+  EXPECT_FALSE(read.reason.empty());
+  EXPECT_EQ(memory().Write(game_, pages().readWrite, buffer, 4).error, MemoryError::kProcessGone);
+  EXPECT_EQ(ReadDword(memory(), game_, pages().readWrite), -1);
+  EXPECT_EQ(ReadByte(memory(), game_, pages().readWrite, 5), 5);
+  EXPECT_EQ(WriteDword(memory(), game_, pages().readWrite, 1), 0);
+  EXPECT_EQ(FindProcessId(memory(), target_->gameName()).id, ProcessIdentity::kNone);
+}
+
+TEST_P(ProcessMemoryContract, AnIdThatNowNamesAnotherProcessFailsAndTouchesNothing) {
+  // The game's id with another start time stands for a process that got the
+  // id after the game ended.
+  ASSERT_NE(game_.startTime, 0u) << "the game must be found with its start time";
+  const ProcessIdentity other{game_.id, game_.startTime + 1};
+  const TargetAddress at = pages().readWrite + 0x300;
+  Poke(at, HexBytes("34 12 00 00"));
+
+  unsigned char buffer[4];
+  EXPECT_EQ(memory().Read(other, at, buffer, 4).error, MemoryError::kProcessGone);
+  EXPECT_EQ(ReadDword(memory(), other, at), -1);
+  EXPECT_EQ(memory().Write(other, at, "\x01\x02\x03\x04", 4).error, MemoryError::kProcessGone);
+  EXPECT_EQ(WriteDword(memory(), other, at, 7), 0);
+  EXPECT_EQ(WriteBytes(memory(), other, pages().code, HexBytes("90")), 0);
+  EXPECT_EQ(Peek(at, 4), HexBytes("34 12 00 00"));
+  EXPECT_EQ(Peek(pages().code, 1), HexBytes("CC"));
+
+  // The right identity, and the id alone with the start time unchecked, reach it.
+  EXPECT_EQ(ReadDword(memory(), game_, at), 0x1234);
+  EXPECT_EQ(ReadDword(memory(), ProcessIdentity{game_.id, 0}, at), 0x1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fake, ProcessMemoryContract,
+                         ::testing::Values(Backend{"Fake", MakeFakeTarget}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Platform, ProcessMemoryContract,
+                         ::testing::Values(Backend{"Platform", MakePlatformTarget}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnwick::testing

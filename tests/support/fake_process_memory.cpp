@@ -1,0 +1,276 @@
+#include "support/fake_process_memory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/gbk_text.hpp"
+#include "shell/system_texts.hpp"
+
+namespace tarnwick::testing {
+namespace {
+
+constexpr TargetAddress kPageMask = ~(FakeProcessMemory::kPageSize - 1);
+
+MemoryResult Failure(MemoryError error) {
+  MemoryResult result;
+  result.error = error;
+  switch (error) {
+    case MemoryError::kNone:
+      break;
+    case MemoryError::kNoProcess:
+      result.reason = Text(TextId::kReasonNoProcess);
+      break;
+    case MemoryError::kProcessGone:
+      result.reason = Text(TextId::kReasonProcessGone);
+      break;
+    case MemoryError::kAccessDenied:
+      result.reason = Text(TextId::kReasonAccessDeniedLinux);
+      break;
+    case MemoryError::kFault:
+      result.reason = "fake: a page of the range cannot be reached";
+      break;
+  }
+  return result;
+}
+
+bool Readable(PageProtection p) { return p != PageProtection::kNoAccess; }
+bool Writable(PageProtection p) {
+  return p == PageProtection::kReadWrite || p == PageProtection::kReadExecute;
+}
+
+// Calls `visit(pageAddress, offsetInPage, offsetInRange, length)` for each
+// page-sized piece of [address, address + size). REQUIRES: the range does not
+// pass 4 GiB.
+template <typename Visit>
+void ForEachPiece(TargetAddress address, std::size_t size, Visit visit) {
+  std::size_t done = 0;
+  while (done < size) {
+    const TargetAddress at = address + static_cast<TargetAddress>(done);
+    const TargetAddress page = at & kPageMask;
+    const std::size_t offset = at - page;
+    const std::size_t length = std::min<std::size_t>(size - done, FakeProcessMemory::kPageSize - offset);
+    visit(page, offset, done, length);
+    done += length;
+  }
+}
+
+bool PassesFourGiB(TargetAddress address, std::size_t size) {
+  return std::uint64_t{address} + size > (std::uint64_t{1} << 32);
+}
+
+}  // namespace
+
+ProcessIdentity FakeProcessMemory::AddProcess(std::string_view name, std::int32_t id,
+                                              std::uint64_t startTime) {
+  processes_.erase(std::remove_if(processes_.begin(), processes_.end(),
+                                  [id](const Process& p) { return p.id == id; }),
+                   processes_.end());
+  Process process;
+  process.name = std::string(name);
+  process.id = id;
+  process.startTime = startTime;
+  processes_.push_back(std::move(process));
+  return ProcessIdentity{id, startTime};
+}
+
+void FakeProcessMemory::SetSelf(std::int32_t id) {
+  ASSERT_NE(Find(id), nullptr) << "no fake process " << id;
+  self_ = id;
+}
+
+void FakeProcessMemory::EndProcess(std::int32_t id) {
+  Process* process = Find(id);
+  ASSERT_NE(process, nullptr) << "no fake process " << id;
+  process->ended = true;
+}
+
+void FakeProcessMemory::Map(std::int32_t id, TargetAddress address, std::size_t size,
+                            PageProtection protection) {
+  Process* process = Find(id);
+  ASSERT_NE(process, nullptr) << "no fake process " << id;
+  ASSERT_FALSE(PassesFourGiB(address, size));
+  ForEachPiece(address, size, [&](TargetAddress page, std::size_t, std::size_t, std::size_t) {
+    process->pages[page].protection = protection;
+  });
+}
+
+void FakeProcessMemory::Unmap(std::int32_t id, TargetAddress address, std::size_t size) {
+  Process* process = Find(id);
+  ASSERT_NE(process, nullptr) << "no fake process " << id;
+  ASSERT_FALSE(PassesFourGiB(address, size));
+  ForEachPiece(address, size, [&](TargetAddress page, std::size_t, std::size_t, std::size_t) {
+    process->pages.erase(page);
+  });
+}
+
+void FakeProcessMemory::Poke(std::int32_t id, TargetAddress address, std::string_view bytes) {
+  Process* process = Find(id);
+  ASSERT_NE(process, nullptr) << "no fake process " << id;
+  ASSERT_TRUE(Accessible(*process, address, bytes.size(), [](PageProtection) { return true; }))
+      << "poke outside the mapped pages at " << std::hex << address;
+  ForEachPiece(address, bytes.size(),
+               [&](TargetAddress page, std::size_t offset, std::size_t from, std::size_t length) {
+                 std::copy_n(bytes.data() + from, length,
+                             process->pages[page].bytes.begin() + offset);
+               });
+}
+
+std::string FakeProcessMemory::Peek(std::int32_t id, TargetAddress address,
+                                    std::size_t size) const {
+  const Process* process = Find(id);
+  EXPECT_NE(process, nullptr) << "no fake process " << id;
+  if (!process) return {};
+  EXPECT_TRUE(Accessible(*process, address, size, [](PageProtection) { return true; }))
+      << "peek outside the mapped pages at " << std::hex << address;
+  std::string out(size, '\0');
+  ForEachPiece(address, size,
+               [&](TargetAddress page, std::size_t offset, std::size_t to, std::size_t length) {
+                 const auto it = process->pages.find(page);
+                 if (it == process->pages.end()) return;
+                 std::copy_n(it->second.bytes.begin() + offset, length, out.begin() + to);
+               });
+  return out;
+}
+
+std::optional<PageProtection> FakeProcessMemory::ProtectionAt(std::int32_t id,
+                                                              TargetAddress address) const {
+  const Process* process = Find(id);
+  if (!process) return std::nullopt;
+  const auto it = process->pages.find(address & kPageMask);
+  if (it == process->pages.end()) return std::nullopt;
+  return it->second.protection;
+}
+
+void FakeProcessMemory::FailNthTransfer(int n, MemoryError error) {
+  faults_.push_back(Fault{false, n, error});
+}
+
+void FakeProcessMemory::FailNthWrite(int n, MemoryError error) {
+  faults_.push_back(Fault{true, n, error});
+}
+
+void FakeProcessMemory::FailEveryTransfer(MemoryError error) { failEvery_ = error; }
+
+void FakeProcessMemory::ClearFaults() {
+  faults_.clear();
+  failEvery_.reset();
+}
+
+std::size_t FakeProcessMemory::SuccessfulWrites() const {
+  return static_cast<std::size_t>(std::count_if(log_.begin(), log_.end(), [](const Transfer& t) {
+    return t.kind == TransferKind::kWrite && t.outcome == MemoryError::kNone;
+  }));
+}
+
+ProcessIdentity FakeProcessMemory::FindProcess(std::string_view name) {
+  for (const Process& process : processes_) {
+    if (!process.ended && EqualsIgnoringAsciiCase(process.name, name)) {
+      return ProcessIdentity{process.id, process.startTime};
+    }
+  }
+  return {};
+}
+
+MemoryResult FakeProcessMemory::Read(const ProcessIdentity& identity, TargetAddress address,
+                                     void* buffer, std::size_t size) {
+  Transfer transfer{TransferKind::kRead, identity, address, size, {}, MemoryError::kNone};
+  Process* process = nullptr;
+  MemoryResult result;
+  if (const auto fault = TakeFault(TransferKind::kRead)) {
+    result = Failure(*fault);
+  } else if (result = Resolve(identity, &process); result.ok()) {
+    if (!Accessible(*process, address, size, Readable)) {
+      result = Failure(MemoryError::kFault);
+    } else {
+      auto* out = static_cast<unsigned char*>(buffer);
+      ForEachPiece(address, size,
+                   [&](TargetAddress page, std::size_t offset, std::size_t to, std::size_t length) {
+                     std::copy_n(process->pages[page].bytes.begin() + offset, length, out + to);
+                   });
+    }
+  }
+  transfer.outcome = result.error;
+  log_.push_back(std::move(transfer));
+  return result;
+}
+
+MemoryResult FakeProcessMemory::Write(const ProcessIdentity& identity, TargetAddress address,
+                                      const void* buffer, std::size_t size) {
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  Transfer transfer{TransferKind::kWrite, identity, address, size,
+                    std::string(reinterpret_cast<const char*>(in), size), MemoryError::kNone};
+  Process* process = nullptr;
+  MemoryResult result;
+  if (const auto fault = TakeFault(TransferKind::kWrite)) {
+    result = Failure(*fault);
+  } else if (result = Resolve(identity, &process); result.ok()) {
+    if (!Accessible(*process, address, size, Writable)) {
+      result = Failure(MemoryError::kFault);
+    } else {
+      ForEachPiece(address, size,
+                   [&](TargetAddress page, std::size_t offset, std::size_t from, std::size_t length) {
+                     std::copy_n(in + from, length, process->pages[page].bytes.begin() + offset);
+                   });
+    }
+  }
+  transfer.outcome = result.error;
+  log_.push_back(std::move(transfer));
+  return result;
+}
+
+FakeProcessMemory::Process* FakeProcessMemory::Find(std::int32_t id) {
+  for (Process& process : processes_) {
+    if (process.id == id) return &process;
+  }
+  return nullptr;
+}
+
+const FakeProcessMemory::Process* FakeProcessMemory::Find(std::int32_t id) const {
+  return const_cast<FakeProcessMemory*>(this)->Find(id);
+}
+
+MemoryResult FakeProcessMemory::Resolve(const ProcessIdentity& identity, Process** process) {
+  if (identity.id == ProcessIdentity::kSelf) {
+    *process = self_ != 0 ? Find(self_) : nullptr;
+    return *process ? MemoryResult{} : Failure(MemoryError::kNoProcess);
+  }
+  if (identity.id <= 0) return Failure(MemoryError::kNoProcess);
+  *process = Find(identity.id);
+  if (!*process) {
+    // As on the systems: an id without a process is "gone" when it was found
+    // with a start time, else there simply is no such process.
+    return Failure(identity.startTime != 0 ? MemoryError::kProcessGone : MemoryError::kNoProcess);
+  }
+  if ((*process)->ended ||
+      (identity.startTime != 0 && identity.startTime != (*process)->startTime)) {
+    return Failure(MemoryError::kProcessGone);
+  }
+  return {};
+}
+
+std::optional<MemoryError> FakeProcessMemory::TakeFault(TransferKind kind) {
+  std::optional<MemoryError> hit;
+  for (Fault& fault : faults_) {
+    if (fault.writesOnly && kind != TransferKind::kWrite) continue;
+    if (--fault.countdown == 0 && !hit) hit = fault.error;
+  }
+  faults_.erase(std::remove_if(faults_.begin(), faults_.end(),
+                               [](const Fault& f) { return f.countdown <= 0; }),
+                faults_.end());
+  if (!hit && failEvery_) hit = failEvery_;
+  return hit;
+}
+
+bool FakeProcessMemory::Accessible(const Process& process, TargetAddress address,
+                                   std::size_t size, bool (*allows)(PageProtection)) const {
+  if (PassesFourGiB(address, size)) return false;
+  bool ok = true;
+  ForEachPiece(address, size, [&](TargetAddress page, std::size_t, std::size_t, std::size_t) {
+    const auto it = process.pages.find(page);
+    if (it == process.pages.end() || !allows(it->second.protection)) ok = false;
+  });
+  return ok;
+}
+
+}  // namespace tarnwick::testing
