@@ -10,17 +10,23 @@ else()
 endif()
 include(GoogleTest)
 
-# tarnwick_add_test(NAME sources... LIBS libs...)
+# tarnwick_add_test(NAME SOURCES sources... LIBS libs... [LOCK resource])
 # Natively every test case is its own CTest entry. Under Wine a process start
 # costs about a second, so there each test program is one CTest entry.
+# LOCK keeps the tests from running at the same time as others holding the
+# same resource (for example the stand-in game, which is found by its name).
 function(tarnwick_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set(properties TIMEOUT 600)
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   endif()
 endfunction()
