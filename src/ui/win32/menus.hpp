@@ -1,0 +1,26 @@
+// The main window's menu bar, the list's pop-up menu and the keyboard
+// accelerators, built from the program's texts.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "shell/view.hpp"
+
+namespace tarnwick::win32 {
+
+// The WM_COMMAND identifier of a menu item.
+UINT CommandId(MenuCommand command);
+// The menu item of a WM_COMMAND identifier; nullopt for any other identifier.
+std::optional<MenuCommand> CommandFromId(UINT id);
+
+// The menu bar: "文件" and "其他修改", every item enabled and unchecked.
+HMENU CreateMainMenu();
+// "Adjustparm修改菜单": the pop-up of the list (a menu with one submenu, which
+// is what TrackPopupMenu shows).
+HMENU CreateListPopupMenu();
+// F6, F7, Ctrl+O, Ctrl+S. The caller destroys the table.
+HACCEL CreateMainAccelerators();
+
+}  // namespace tarnwick::win32

@@ -1,0 +1,706 @@
+// The Windows front end driven for real: the main window, its menus, list,
+// hover label, dialogs and message box, created in this process and answered
+// by the test from a thread timer while the code under test waits in their
+// modal loops.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui_driver.hpp"
+#include "shell/app.hpp"
+#include "shell/files.hpp"
+#include "shell/settings.hpp"
+#include "shell/system_texts.hpp"
+#include "support/app_fixture.hpp"
+#include "support/gbk_literal.hpp"
+#include "support/parameter_image.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/win32/dpi.hpp"
+#include "ui/win32/edit_dialog.hpp"
+#include "ui/win32/memory_items_dialog.hpp"
+#include "ui/win32/menus.hpp"
+#include "ui/win32/wide_text.hpp"
+
+namespace tarnwick::testing {
+namespace {
+
+using win32::CommandId;
+using win32::Scale;
+using win32::Wide;
+
+constexpr int kRows = 473;
+constexpr UINT_PTR kHoverTimerId = 1;
+
+std::wstring W(std::string_view utf8) { return Wide(Gbk(utf8)); }
+
+std::wstring MenuText(HMENU menu, UINT id) {
+  wchar_t text[256] = {};
+  GetMenuStringW(menu, id, text, 256, MF_BYCOMMAND);
+  return text;
+}
+
+std::wstring ChildText(HWND child) { return win32::WindowText(child); }
+
+// The children of `parent` in creation order, which is also the Tab order.
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+// A place at 96 DPI as the window shows it at its DPI.
+RECT Scaled(HWND window, int x, int y, int width, int height) {
+  const int dpi = win32::DpiForWindow(window);
+  return RECT{Scale(x, dpi), Scale(y, dpi), Scale(x, dpi) + Scale(width, dpi),
+              Scale(y, dpi) + Scale(height, dpi)};
+}
+
+::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
+  if (EqualRect(&actual, &expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "place " << actual.left << "," << actual.top << " " << actual.right - actual.left << "x"
+         << actual.bottom - actual.top << ", expected " << expected.left << "," << expected.top
+         << " " << expected.right - expected.left << "x" << expected.bottom - expected.top;
+}
+
+// Clicks a button as the mouse would: the button takes the focus first.
+void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() : app(window, memory, programDirectory.path()) {}
+
+  void SetUp() override {
+    WriteCatalogue();
+    ASSERT_TRUE(window.Create(app));
+    window.Show(SW_SHOWNORMAL);
+    DispatchPendingMessages();
+  }
+
+  void TearDown() override {
+    if (window.window()) DestroyWindow(window.window());
+    DispatchPendingMessages();
+  }
+
+  // A catalogue with Chinese names and comments for the first rows.
+  void WriteCatalogue() {
+    const std::string catalogue =
+        "[" + Text(TextId::kSettingsSectionCatalogue) + "]\r\n" +
+        Gbk("LP1=武将寿命上限//武将寿命的最大值\r\n"
+            "LP2=城池耐久系数//\r\n"
+            "LP6=兵粮消耗率//每回合消耗的兵粮比例\r\n"
+            "LP[1]=骑兵突击伤害倍率//骑兵突击时伤害的倍率\r\n"
+            "LP[2]=弓兵射程\r\n"
+            "LP[3]=计略成功率修正//计略成功率的修正值\r\n");
+    WriteFileBytes(SettingsPath(programDirectory.path()), catalogue);
+  }
+
+  // Writes the synthetic AdjustParam.dat into a folder of the temporary
+  // directory and returns its path (GBK).
+  std::string WriteParameterFile() {
+    const std::string folder = programDirectory.File(Gbk("游戏"));
+    MakeDirectory(folder);
+    const std::string path = JoinPath(folder, "AdjustParam.dat");
+    WriteFileBytes(path, SyntheticParameterImage());
+    return path;
+  }
+
+  // Chooses `path` in the open-file dialog that Ctrl+O shows.
+  void OpenWithCtrlO(const std::string& path) {
+    ModalAnswerer chooser(IsOpenFileDialog, [&](HWND dialog) {
+      SetDlgItemTextW(dialog, 0x47C, Wide(path).c_str());
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(PressAccelerator(window, 'O', true));
+    EXPECT_EQ(chooser.answered(), 1);
+  }
+
+  // Opens the synthetic file; returns its path.
+  std::string OpenParameterFile() {
+    const std::string path = WriteParameterFile();
+    OpenWithCtrlO(path);
+    return path;
+  }
+
+  bool MenuEnabled(MenuCommand command) {
+    HMENU menu = command == MenuCommand::kMultiEdit || command == MenuCommand::kRestoreStock
+                     ? window.listPopup()
+                     : window.menuBar();
+    return !(GetMenuState(menu, CommandId(command), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+  }
+
+  // Double-clicks `row` as the mouse would.
+  void DoubleClickRow(int row) {
+    SelectOnlyRow(window.list(), row);
+    RECT place{LVIR_LABEL, 0, 0, 0};
+    SendMessageW(window.list(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+    const LPARAM at = MAKELPARAM(place.left + 4, (place.top + place.bottom) / 2);
+    SendMessageW(window.list(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(window.list(), WM_LBUTTONUP, 0, at);
+    DispatchPendingMessages();
+  }
+
+  TempDir programDirectory;
+  UntouchedProcessMemory memory;
+  win32::MainWindow window;
+  App app;
+};
+
+TEST_F(MainWindowTest, MenusStartInTheirStartState) {
+  struct Item {
+    MenuCommand command;
+    const char* text;
+    bool enabled;
+  };
+  const Item items[] = {
+      {MenuCommand::kAttach, "Attch to San12     \tF6", true},
+      {MenuCommand::kDetach, "Dettach from San12\tF7", false},
+      {MenuCommand::kOpen, "打开AdjustParam.dat\tCtrl+O", true},
+      {MenuCommand::kSave, "保存修改\tCtrl+S", false},
+      {MenuCommand::kMemoryItems, "内存项目", true},
+      {MenuCommand::kCoordinateRepair, "修复战场坐标", true},
+      {MenuCommand::kMultiEdit, "多项修改", true},
+      {MenuCommand::kRestoreStock, "恢复原版数据", true},
+  };
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.text);
+    const bool popup = item.command == MenuCommand::kMultiEdit ||
+                       item.command == MenuCommand::kRestoreStock;
+    HMENU menu = popup ? window.listPopup() : window.menuBar();
+    const UINT state = GetMenuState(menu, CommandId(item.command), MF_BYCOMMAND);
+    ASSERT_NE(state, static_cast<UINT>(-1));
+    EXPECT_EQ(MenuText(menu, CommandId(item.command)), W(item.text));
+    EXPECT_EQ((state & MF_GRAYED) == 0, item.enabled);
+    EXPECT_EQ(state & MF_CHECKED, 0u);
+  }
+
+  HMENU bar = window.menuBar();
+  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  wchar_t top[64] = {};
+  GetMenuStringW(bar, 0, top, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(top), W("文件"));
+  GetMenuStringW(bar, 1, top, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(top), W("其他修改"));
+  // "文件": attach, detach, separator, open, separator, save.
+  HMENU file = GetSubMenu(bar, 0);
+  ASSERT_EQ(GetMenuItemCount(file), 6);
+  EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_TRUE(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 2);
+
+  // The check mark shows and reads back through the View.
+  window.CheckMenuItem(MenuCommand::kCoordinateRepair, true);
+  EXPECT_TRUE(GetMenuState(bar, CommandId(MenuCommand::kCoordinateRepair), MF_BYCOMMAND) &
+              MF_CHECKED);
+  EXPECT_TRUE(window.IsMenuItemChecked(MenuCommand::kCoordinateRepair));
+  window.CheckMenuItem(MenuCommand::kCoordinateRepair, false);
+  EXPECT_FALSE(window.IsMenuItemChecked(MenuCommand::kCoordinateRepair));
+}
+
+TEST_F(MainWindowTest, WindowAndControlsSitAtTheirPlaces) {
+  RECT frame{};
+  GetWindowRect(window.window(), &frame);
+  const POINT origin = win32::WorkAreaOrigin(nullptr);
+  OffsetRect(&frame, -origin.x, -origin.y);
+  EXPECT_TRUE(SameRect(frame, Scaled(window.window(), 50, 50, 895, 512)));
+  EXPECT_EQ(ChildText(window.window()), L"Tarnwick");
+
+  EXPECT_TRUE(SameRect(PlaceInParent(window.list()), Scaled(window.window(), 0, 32, 888, 400)));
+  EXPECT_TRUE(SameRect(PlaceInParent(window.hoverLabel()), Scaled(window.window(), 8, 8, 870, 24)));
+  EXPECT_EQ(ChildText(window.hoverLabel()), W("透明标签"));
+
+  const LONG style = GetWindowLongW(window.list(), GWL_STYLE);
+  EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+  EXPECT_EQ(style & LVS_SINGLESEL, 0) << "several rows can be selected";
+  EXPECT_NE(style & LVS_SHOWSELALWAYS, 0);
+}
+
+TEST_F(MainWindowTest, ListFontDrawsAChineseCharacterTwoColumnsWide) {
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(window.list(), WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  HDC dc = GetDC(window.list());
+  HGDIOBJ old = SelectObject(dc, font);
+  auto width = [&](const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  };
+  const LONG column = width(L" ");
+  EXPECT_GT(column, 0);
+  // A row's name and the blanks after it: the same byte count must take the
+  // same width whatever the characters.
+  EXPECT_EQ(width(W("骑兵突击")), 8 * column);
+  EXPECT_EQ(width(L"LP[1]   "), 8 * column);
+  EXPECT_EQ(width(L"-1234567"), 8 * column);
+  SelectObject(dc, old);
+  ReleaseDC(window.list(), dc);
+}
+
+TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
+  ModalAnswerer cancel(IsOpenFileDialog,
+                       [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+
+  window.EnableMenuItem(MenuCommand::kOpen, false);
+  PressAccelerator(window, 'O', true);
+  SendMessageW(window.window(), WM_COMMAND, CommandId(MenuCommand::kOpen), 0);
+  EXPECT_EQ(cancel.answered(), 0);
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+
+  // O without Ctrl is no accelerator.
+  window.EnableMenuItem(MenuCommand::kOpen, true);
+  EXPECT_FALSE(PressAccelerator(window, 'O', false));
+  EXPECT_EQ(cancel.answered(), 0);
+
+  EXPECT_TRUE(PressAccelerator(window, 'O', true));
+  EXPECT_EQ(cancel.answered(), 1);
+  // The cancelled dialog leaves file mode, as the menus show.
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
+  EXPECT_FALSE(MenuEnabled(MenuCommand::kAttach));
+  EXPECT_TRUE(MenuEnabled(MenuCommand::kDetach));
+
+  // F7 is enabled now and returns to no source; F6 was disabled meanwhile.
+  EXPECT_TRUE(PressAccelerator(window, VK_F7, false));
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_TRUE(MenuEnabled(MenuCommand::kAttach));
+  EXPECT_FALSE(MenuEnabled(MenuCommand::kDetach));
+}
+
+TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
+  const std::string path = WriteParameterFile();
+  std::wstring filterShown;
+  ModalAnswerer chooser(IsOpenFileDialog, [&](HWND dialog) {
+    filterShown = ChildText(GetDlgItem(dialog, 0x470));
+    SetDlgItemTextW(dialog, 0x47C, Wide(path).c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_TRUE(PressAccelerator(window, 'O', true));
+  ASSERT_EQ(chooser.answered(), 1);
+  EXPECT_EQ(filterShown, W("San12全局参数文件(AdjustParam.dat)"));
+
+  ASSERT_EQ(window.RowCount(), kRows);
+  ASSERT_EQ(SendMessageW(window.list(), LVM_GETITEMCOUNT, 0, 0), kRows);
+  // Singles from offset 8, pairs' values from offset 36 in steps of 8.
+  const struct {
+    int row;
+    std::int32_t stored;
+  } locations[] = {{0, 8}, {5, 28}, {6, 36}, {7, 44}, {472, 3764}};
+  for (const auto& expected : locations) {
+    EXPECT_EQ(window.RowStoredValue(expected.row), expected.stored) << "row " << expected.row;
+  }
+  const std::string image = SyntheticParameterImage();
+  const std::wstring row6 = ListRowText(window.list(), 6);
+  EXPECT_EQ(row6.rfind(W("骑兵突击伤害倍率"), 0), 0u) << "the name starts the row";
+  EXPECT_NE(row6.find(std::to_wstring(Int32At(image, 36))), std::wstring::npos);
+  for (int row : {0, 6, 100, 472}) {
+    EXPECT_EQ(ListRowText(window.list(), row), Wide(window.RowText(row))) << "row " << row;
+  }
+  // Blanks line the values up: every row is as long as the longest name + 3
+  // blanks + its value + 6 blanks, counted in GBK bytes.
+  EXPECT_EQ(Gbk("骑兵突击伤害倍率").size() + 3 + std::to_string(Int32At(image, 36)).size() + 6,
+            window.RowText(6).size());
+
+  SelectOnlyRow(window.list(), 6);
+  DispatchPendingMessages();
+  SaveScreenshot(window.window(), "main_window");
+}
+
+TEST_F(MainWindowTest, OpenDialogStartsInTheRememberedDirectory) {
+  const std::string path = OpenParameterFile();
+  ASSERT_EQ(window.RowCount(), kRows);
+  PressAccelerator(window, VK_F7, false);
+  ASSERT_EQ(window.RowCount(), 0);
+
+  std::wstring folderShown;
+  ModalAnswerer cancel(IsOpenFileDialog, [&](HWND dialog) {
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    folderShown = folder;
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  PressAccelerator(window, 'O', true);
+  ASSERT_EQ(cancel.answered(), 1);
+  const std::wstring directory = Wide(path.substr(0, path.rfind('\\')));
+  EXPECT_EQ(CompareStringOrdinal(folderShown.c_str(), -1, directory.c_str(), -1, TRUE), CSTR_EQUAL)
+      << "dialog opened in " << win32::GbkLossy(folderShown);
+}
+
+TEST_F(MainWindowTest, DoubleClickEditsTheRowAndCtrlSSavesIt) {
+  const std::string path = OpenParameterFile();
+  ASSERT_EQ(window.RowCount(), kRows);
+  const std::string before = window.RowText(6);
+  EXPECT_FALSE(MenuEnabled(MenuCommand::kSave));
+
+  std::wstring label;
+  std::wstring shownValue;
+  ModalAnswerer edit(
+      [](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+      [&](HWND dialog) {
+        label = ChildText(GetDlgItem(dialog, win32::kEditDialogLabelId));
+        HWND box = GetDlgItem(dialog, win32::kEditDialogBoxId);
+        shownValue = ChildText(box);
+        EXPECT_EQ(GetFocus(), box);
+
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        EXPECT_EQ(frame.right - frame.left, Scale(322, win32::DpiForWindow(dialog)));
+        EXPECT_EQ(frame.bottom - frame.top, Scale(136, win32::DpiForWindow(dialog)));
+        const struct {
+          std::wstring text;
+          RECT place;
+        } controls[] = {
+            {label, Scaled(dialog, 24, 16, 80, 24)},
+            {shownValue, Scaled(dialog, 144, 16, 128, 24)},
+            {W("确认"), Scaled(dialog, 24, 64, 96, 32)},
+            {W("取消"), Scaled(dialog, 160, 64, 96, 32)},
+        };
+        const std::vector<HWND> children = Children(dialog);
+        ASSERT_EQ(children.size(), std::size(controls));
+        for (std::size_t i = 0; i < children.size(); ++i) {
+          EXPECT_EQ(ChildText(children[i]), controls[i].text) << "control " << i;
+          EXPECT_TRUE(SameRect(PlaceInParent(children[i]), controls[i].place)) << "control " << i;
+        }
+
+        TypeCharacters(box, L"12345");
+        SaveScreenshot(dialog, "edit_dialog");
+        Click(GetDlgItem(dialog, IDOK));
+      });
+  DoubleClickRow(6);
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(label, W("骑兵突击伤害倍率"));
+  EXPECT_EQ(shownValue, std::to_wstring(Int32At(SyntheticParameterImage(), 36)));
+
+  EXPECT_NE(window.RowText(6), before);
+  EXPECT_NE(ListRowText(window.list(), 6).find(L"   12345      "), std::wstring::npos);
+  EXPECT_TRUE(MenuEnabled(MenuCommand::kSave));
+  EXPECT_EQ(Int32At(ReadFileBytes(path), 36), Int32At(SyntheticParameterImage(), 36))
+      << "nothing is written before saving";
+
+  EXPECT_TRUE(PressAccelerator(window, 'S', true));
+  const std::string saved = ReadFileBytes(path);
+  EXPECT_EQ(Int32At(saved, 36), 12345);
+  EXPECT_EQ(WithInt32At(SyntheticParameterImage(), 36, 12345), saved) << "only that value changed";
+  EXPECT_EQ(ReadFileBytes(path + ".bak"), SyntheticParameterImage());
+  EXPECT_FALSE(MenuEnabled(MenuCommand::kSave));
+}
+
+TEST_F(MainWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) {
+  OpenParameterFile();
+  ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                     [&](HWND dialog) {
+                       HWND box = GetDlgItem(dialog, win32::kEditDialogBoxId);
+                       TypeCharacters(box, L"99999999999");
+                       // The dialog's own loop turns Enter into "确认".
+                       PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+                       PostMessageW(box, WM_KEYUP, VK_RETURN, 1);
+                     });
+  DoubleClickRow(7);
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_NE(ListRowText(window.list(), 7).find(L"   2147483647      "), std::wstring::npos)
+      << win32::GbkLossy(ListRowText(window.list(), 7));
+  EXPECT_TRUE(MenuEnabled(MenuCommand::kSave));
+}
+
+TEST_F(MainWindowTest, EveryOtherWayOutOfTheEditDialogCancels) {
+  OpenParameterFile();
+  const struct {
+    const char* way;
+    std::function<void(HWND dialog, HWND box)> close;
+  } ways[] = {
+      {"取消", [](HWND dialog, HWND) { Click(GetDlgItem(dialog, IDCANCEL)); }},
+      {"Escape",
+       [](HWND, HWND box) {
+         PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
+         PostMessageW(box, WM_KEYUP, VK_ESCAPE, 1);
+       }},
+      {"close box", [](HWND dialog, HWND) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  const std::string before = window.RowText(8);
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                       [&](HWND dialog) {
+                         HWND box = GetDlgItem(dialog, win32::kEditDialogBoxId);
+                         TypeCharacters(box, L"777");
+                         way.close(dialog, box);
+                       });
+    DoubleClickRow(8);
+    ASSERT_EQ(edit.answered(), 1);
+    EXPECT_EQ(window.RowText(8), before);
+    EXPECT_FALSE(MenuEnabled(MenuCommand::kSave));
+    EXPECT_TRUE(app.pendingEdits.empty());
+  }
+}
+
+TEST_F(MainWindowTest, IntegerBoxTakesOnlyDigitsAndMinusAndNormalisesOnLeaving) {
+  OpenParameterFile();
+  struct Leaving {
+    const wchar_t* text;
+    const wchar_t* after;
+  };
+  const Leaving cases[] = {
+      {L"0042abc", L"42"},           {L"99999999999", L"2147483647"},
+      {L"-99999999999", L"-2147483648"}, {L"0", L""},
+      {L"abc", L""},                 {L"\xFF0D\xFF17", L"-7"},  // full-width "-7"
+      {L"  12 34", L"12"},
+  };
+  std::wstring typed;
+  std::wstring afterEditing;
+  std::vector<std::wstring> normalised;
+  ModalAnswerer edit(
+      [](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+      [&](HWND dialog) {
+        HWND box = GetDlgItem(dialog, win32::kEditDialogBoxId);
+        HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        SetWindowTextW(box, L"");
+        SetFocus(box);
+        TypeCharacters(box, L"a1x-2.+3 ");
+        typed = ChildText(box);
+        // Backspace, select-all and cut still work.
+        TypeCharacters(box, L"\b");
+        afterEditing = ChildText(box);
+        TypeCharacters(box, L"\x01");
+        SendMessageW(box, WM_CUT, 0, 0);
+        EXPECT_EQ(ChildText(box), L"");
+        for (const Leaving& leaving : cases) {
+          SetFocus(box);
+          SetWindowTextW(box, leaving.text);  // as pasted
+          SetFocus(cancel);
+          normalised.push_back(ChildText(box));
+        }
+        Click(cancel);
+      });
+  DoubleClickRow(6);
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(typed, L"1-23");
+  EXPECT_EQ(afterEditing, L"1-2");
+  ASSERT_EQ(normalised.size(), std::size(cases));
+  for (std::size_t i = 0; i < normalised.size(); ++i) {
+    EXPECT_EQ(normalised[i], cases[i].after) << "case " << i;
+  }
+}
+
+TEST_F(MainWindowTest, RightClickShowsThePopupOnlyWithASource) {
+  std::vector<std::wstring> itemsShown;
+  ModalAnswerer popup(
+      [](HWND w) {
+        wchar_t className[16] = {};
+        GetClassNameW(w, className, 16);
+        return std::wstring(className) == L"#32768";
+      },
+      [&](HWND menuWindow) {
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+          wchar_t text[64] = {};
+          GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+          itemsShown.push_back(text);
+        }
+        EndMenu();
+      });
+  auto rightClick = [&] {
+    const LPARAM at = MAKELPARAM(200, 300);
+    PostMessageW(window.list(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(window.list(), WM_RBUTTONUP, 0, at);
+    DispatchPendingMessages();
+  };
+
+  rightClick();
+  EXPECT_EQ(popup.answered(), 0) << "no pop-up without a source";
+
+  OpenParameterFile();
+  rightClick();  // on the empty part below the rows shown
+  ASSERT_EQ(popup.answered(), 1);
+  EXPECT_EQ(itemsShown, (std::vector<std::wstring>{W("多项修改"), W("恢复原版数据")}));
+}
+
+TEST_F(MainWindowTest, HoverLabelShowsTheCommentWhileTheMouseRestsOnTheList) {
+  OpenParameterFile();
+  auto tick = [&] { SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0); };
+  auto moveTo = [&](HWND over, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(over, &at);
+    SetCursorPos(at.x, at.y);
+  };
+
+  SelectOnlyRow(window.list(), 6);
+  moveTo(window.list(), 300, 200);
+  ASSERT_EQ(WindowFromPoint([&] { POINT p; GetCursorPos(&p); return p; }()), window.list())
+      << "the cursor could not be put on the list";
+  tick();
+  EXPECT_TRUE(IsWindowVisible(window.hoverLabel()));
+  EXPECT_EQ(ChildText(window.hoverLabel()), W("骑兵突击时伤害的倍率"));
+  EXPECT_EQ(GetWindow(window.window(), GW_CHILD), window.hoverLabel()) << "raised to the top";
+
+  SelectOnlyRow(window.list(), 5);
+  tick();
+  EXPECT_EQ(ChildText(window.hoverLabel()), W("每回合消耗的兵粮比例"));
+
+  // Two rows selected: hidden.
+  LVITEMW also{};
+  also.stateMask = LVIS_SELECTED;
+  also.state = LVIS_SELECTED;
+  SendMessageW(window.list(), LVM_SETITEMSTATE, 6, reinterpret_cast<LPARAM>(&also));
+  tick();
+  EXPECT_FALSE(IsWindowVisible(window.hoverLabel()));
+
+  // One row again, but the mouse over the label's place: hidden.
+  SelectOnlyRow(window.list(), 6);
+  tick();
+  ASSERT_TRUE(IsWindowVisible(window.hoverLabel()));
+  moveTo(window.window(), 20, 16);
+  tick();
+  EXPECT_FALSE(IsWindowVisible(window.hoverLabel()));
+}
+
+TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
+  std::wstring text;
+  std::vector<std::wstring> buttons;
+  HWND owner = reinterpret_cast<HWND>(1);
+  BOOL mainEnabled = TRUE;
+  ModalAnswerer box([](HWND w) { return IsDialogWithCaption(w, W("信息：")); },
+                    [&](HWND dialog) {
+                      owner = GetWindow(dialog, GW_OWNER);
+                      mainEnabled = IsWindowEnabled(window.window());
+                      for (HWND child : Children(dialog)) {
+                        wchar_t className[32] = {};
+                        GetClassNameW(child, className, 32);
+                        if (std::wstring(className) == L"Button") {
+                          buttons.push_back(ChildText(child));
+                        } else if (!ChildText(child).empty()) {
+                          text = ChildText(child);
+                        }
+                      }
+                      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                    });
+  window.ShowMessage(Gbk("未打开游戏或未AttchtoSan12"));
+  ASSERT_EQ(box.answered(), 1);
+  EXPECT_EQ(text, W("未打开游戏或未AttchtoSan12"));
+  EXPECT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_FALSE(mainEnabled) << "task-modal: the program's windows wait for the answer";
+}
+
+// A memory-items logic that records what the dialog hands it.
+class ScriptedMemoryItems : public MemoryItemsDialogLogic {
+ public:
+  MemoryItemsBoxes OnCreated() override {
+    ++created;
+    if (duringCreated) duringCreated();
+    return shownFirst;
+  }
+  MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) override {
+    applied.push_back(typed);
+    if (duringApply) duringApply();
+    return shownAfterApply;
+  }
+
+  MemoryItemsBoxes shownFirst{"1200", "-5", "24.99999995925"};
+  MemoryItemsBoxes shownAfterApply{"1300", "7", "49.99999998836"};
+  std::function<void()> duringCreated;
+  std::function<void()> duringApply;
+  int created = 0;
+  std::vector<MemoryItemsBoxes> applied;
+};
+
+bool IsMemoryItemsDialog(HWND window) {
+  return IsDialogWithCaption(window, L"") && GetDlgItem(window, win32::kWoundedRateBoxId);
+}
+
+std::wstring BoxText(HWND dialog, int id) { return ChildText(GetDlgItem(dialog, id)); }
+
+TEST_F(MainWindowTest, MemoryItemsDialogShowsAndAppliesThroughItsLogic) {
+  ScriptedMemoryItems logic;
+  std::vector<std::wstring> first;
+  std::vector<std::wstring> afterApply;
+  ModalAnswerer dialog(IsMemoryItemsDialog, [&](HWND box) {
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    EXPECT_EQ(frame.right - frame.left, Scale(380, win32::DpiForWindow(box)));
+    EXPECT_EQ(frame.bottom - frame.top, Scale(250, win32::DpiForWindow(box)));
+    const struct {
+      std::wstring text;
+      RECT place;
+    } controls[] = {
+        {W("带兵最大上限"), Scaled(box, 8, 16, 80, 24)},
+        {L"1200", Scaled(box, 96, 16, 80, 24)},
+        {W("带兵上限修正"), Scaled(box, 8, 58, 80, 24)},
+        {L"-5", Scaled(box, 96, 58, 80, 24)},
+        {W("伤兵生成率"), Scaled(box, 8, 104, 80, 24)},
+        {L"24.99999995925", Scaled(box, 96, 104, 80, 24)},
+        {L"%", Scaled(box, 184, 102, 16, 32)},
+        {W("应用修改"), Scaled(box, 24, 160, 128, 40)},
+        {W("取消"), Scaled(box, 208, 160, 128, 40)},
+    };
+    const std::vector<HWND> children = Children(box);
+    ASSERT_EQ(children.size(), std::size(controls));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      EXPECT_EQ(ChildText(children[i]), controls[i].text) << "control " << i;
+      EXPECT_TRUE(SameRect(PlaceInParent(children[i]), controls[i].place)) << "control " << i;
+    }
+    SaveScreenshot(box, "memory_items_dialog_scripted");
+
+    HWND troopCap = GetDlgItem(box, win32::kTroopCapBoxId);
+    HWND rate = GetDlgItem(box, win32::kWoundedRateBoxId);
+    SetFocus(troopCap);
+    SendMessageW(troopCap, EM_SETSEL, 0, -1);
+    TypeCharacters(troopCap, L"40000");  // beyond 16 bits
+    SetFocus(rate);                        // leaving box 1
+    SetFocus(GetDlgItem(box, IDCANCEL));   // leaving box 3 with its fraction
+    first = {BoxText(box, win32::kTroopCapBoxId), BoxText(box, win32::kWoundedRateBoxId)};
+    Click(GetDlgItem(box, IDOK));
+    afterApply = {BoxText(box, win32::kTroopCapBoxId), BoxText(box, win32::kTroopCapCorrectionBoxId),
+                  BoxText(box, win32::kWoundedRateBoxId)};
+    PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  window.RunMemoryItemsDialog(logic);
+  ASSERT_EQ(dialog.answered(), 1);
+  EXPECT_EQ(logic.created, 1);
+  EXPECT_EQ(first, (std::vector<std::wstring>{L"32767", L"24"}));
+  ASSERT_EQ(logic.applied.size(), 1u);
+  EXPECT_EQ(logic.applied[0], (MemoryItemsBoxes{"32767", "-5", "24"}));
+  EXPECT_EQ(afterApply, (std::vector<std::wstring>{L"1300", L"7", L"49.99999998836"}));
+}
+
+TEST_F(MainWindowTest, ClosingTheMemoryItemsDialogWaitsForTheRunningHandler) {
+  {
+    SCOPED_TRACE("closed while it is being created");
+    ScriptedMemoryItems logic;
+    logic.duringCreated = [&] { window.CloseMemoryItemsDialog(); };
+    ModalAnswerer stray(IsMemoryItemsDialog,
+                        [](HWND box) { PostMessageW(box, WM_COMMAND, IDCANCEL, 0); });
+    window.RunMemoryItemsDialog(logic);
+    EXPECT_EQ(logic.created, 1);
+    EXPECT_EQ(stray.answered(), 0) << "the dialog was shown although closed";
+  }
+  {
+    SCOPED_TRACE("closed by the apply handler");
+    ScriptedMemoryItems logic;
+    bool openDuringApply = false;
+    HWND shown = nullptr;
+    logic.duringApply = [&] {
+      window.CloseMemoryItemsDialog();
+      openDuringApply = IsWindow(shown) && IsWindowVisible(shown);
+    };
+    ModalAnswerer dialog(IsMemoryItemsDialog, [&](HWND box) {
+      shown = box;
+      Click(GetDlgItem(box, IDOK));
+    });
+    window.RunMemoryItemsDialog(logic);
+    EXPECT_EQ(dialog.answered(), 1);
+    EXPECT_EQ(logic.applied.size(), 1u);
+    EXPECT_TRUE(openDuringApply) << "closed before the handler returned";
+    EXPECT_FALSE(IsWindow(shown));
+  }
+  // With no dialog open, closing does nothing.
+  window.CloseMemoryItemsDialog();
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
