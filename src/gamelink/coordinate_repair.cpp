@@ -65,12 +65,7 @@ std::int32_t ReadPointerChain(ProcessMemory& memory, const ProcessIdentity& proc
 std::optional<std::int32_t> TryReadField(ProcessMemory& memory, const ProcessIdentity& process,
                                          std::string_view baseText, const CoordinateField& field) {
   if (!IsIntField(field)) return std::nullopt;
-  unsigned char bytes[4];
-  if (!memory.Read(process, FieldAddress(baseText, field), bytes, sizeof bytes).ok()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                                   (static_cast<std::uint32_t>(bytes[3]) << 24));
+  return TryReadDword(memory, process, FieldAddress(baseText, field));
 }
 
 std::int32_t ReadField(ProcessMemory& memory, const ProcessIdentity& process,

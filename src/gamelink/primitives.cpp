@@ -1,5 +1,7 @@
 #include "gamelink/primitives.hpp"
 
+#include "shell/byte_order.hpp"
+
 namespace tarnwick {
 namespace {
 
@@ -15,20 +17,22 @@ ProcessIdentity FindProcessId(ProcessMemory& memory, std::string_view name) {
   return memory.FindProcess(name);
 }
 
+std::optional<std::int32_t> TryReadDword(ProcessMemory& memory, const ProcessIdentity& process,
+                                         TargetAddress address) {
+  unsigned char bytes[4] = {};
+  if (!memory.Read(process, address, bytes, sizeof bytes).ok()) return std::nullopt;
+  return Int32FromLittleEndian(bytes);
+}
+
 std::int32_t ReadDword(ProcessMemory& memory, const ProcessIdentity& process,
                        TargetAddress address, std::int32_t fallback, bool useFallback) {
-  unsigned char bytes[4] = {};
-  if (!memory.Read(process, address, bytes, sizeof bytes).ok()) return useFallback ? fallback : -1;
-  return static_cast<std::int32_t>(LittleEndian(bytes, sizeof bytes));
+  return TryReadDword(memory, process, address).value_or(useFallback ? fallback : -1);
 }
 
 std::int32_t WriteDword(ProcessMemory& memory, const ProcessIdentity& process,
                         TargetAddress address, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  const unsigned char bytes[4] = {
-      static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-      static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-  return memory.Write(process, address, bytes, sizeof bytes).ok() ? 1 : 0;
+  const auto bytes = LittleEndianBytes(value);
+  return memory.Write(process, address, bytes.data(), bytes.size()).ok() ? 1 : 0;
 }
 
 std::int32_t ReadWord(ProcessMemory& memory, const ProcessIdentity& process,

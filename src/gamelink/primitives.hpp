@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gamelink/process_memory.hpp"
@@ -14,6 +15,10 @@ namespace tarnwick {
 
 // The first process named `name` (ASCII case ignored); id 0 when none.
 ProcessIdentity FindProcessId(ProcessMemory& memory, std::string_view name);
+
+// The 4 bytes at `address` as a signed 32-bit integer; nullopt on failure.
+std::optional<std::int32_t> TryReadDword(ProcessMemory& memory, const ProcessIdentity& process,
+                                         TargetAddress address);
 
 // The 4 bytes at `address` as a signed 32-bit integer; on failure `fallback`
 // if `useFallback`, else -1.

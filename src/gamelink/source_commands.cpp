@@ -4,6 +4,7 @@
 
 #include "gamelink/primitives.hpp"
 #include "listedit/list_rows.hpp"
+#include "shell/byte_order.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
 
@@ -15,13 +16,6 @@ namespace {
 constexpr int kLiveSingle = 6;
 constexpr int kLivePairs = 467;
 constexpr std::size_t kLiveTableBytes = 8 * kLivePairs + 4;
-
-std::int32_t Int32At(const std::array<unsigned char, kLiveTableBytes>& bytes, std::size_t offset) {
-  const std::uint32_t value = bytes[offset] | (bytes[offset + 1] << 8) |
-                              (bytes[offset + 2] << 16) |
-                              (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
-  return static_cast<std::int32_t>(value);
-}
 
 ParameterEntry LiveEntry(const std::string& settings, const std::string& key,
                          std::int32_t location, std::int32_t value) {
@@ -57,12 +51,12 @@ void AttachGame(App& app) {
   const std::string settings = AppSettingsPath(app);
   LiveParameterTable& table = app.liveParameterTable;
   table.singles.assign(6, ParameterEntry());
-  table.singles[kLiveSingle - 1] = LiveEntry(settings, SingleCatalogueKey(kLiveSingle), anchor, Int32At(bytes, 0));
+  table.singles[kLiveSingle - 1] = LiveEntry(settings, SingleCatalogueKey(kLiveSingle), anchor, Int32FromLittleEndian(&bytes[0]));
   table.pairs.clear();
   for (int j = 1; j <= kLivePairs; ++j) {
     const std::size_t offset = 8 * static_cast<std::size_t>(j - 1) + 8;
     const auto location = static_cast<std::int32_t>(static_cast<std::uint32_t>(anchor) + offset);
-    table.pairs.push_back(LiveEntry(settings, PairCatalogueKey(j), location, Int32At(bytes, offset)));
+    table.pairs.push_back(LiveEntry(settings, PairCatalogueKey(j), location, Int32FromLittleEndian(&bytes[offset])));
   }
   table.maxNameLength = LongestNameLength(table.singles, table.pairs);
 

@@ -1,6 +1,7 @@
 #include "paramfile/parameter_file.hpp"
 
 #include "listedit/list_rows.hpp"
+#include "shell/byte_order.hpp"
 #include "shell/gbk_text.hpp"
 #include "shell/number_text.hpp"
 #include "shell/settings.hpp"
@@ -24,24 +25,19 @@ std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset) {
   }
   unsigned char bytes[4] = {0, 0, 0, 0};
   if (file.Read(bytes, sizeof bytes) < 0) return -1;
-  const std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                              (static_cast<std::uint32_t>(bytes[3]) << 24);
-  return static_cast<std::int32_t>(value);
+  return Int32FromLittleEndian(bytes);
 }
 
 bool WriteFileInteger(View& view, File& file, std::string_view offsetText,
                       std::string_view valueText) {
   if (!file.IsOpen()) return false;
   const std::int32_t offset = DecimalTextToInt(offsetText);
-  const auto value = static_cast<std::uint32_t>(DecimalTextToInt(valueText));
+  const auto bytes = LittleEndianBytes(DecimalTextToInt(valueText));
   if (!file.Seek(offset)) {
     view.ShowMessage(Text(TextId::kMsgSeekFailed));
     return false;
   }
-  const unsigned char bytes[4] = {
-      static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-      static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-  return file.Write(bytes, sizeof bytes);
+  return file.Write(bytes.data(), bytes.size());
 }
 
 std::string DirectoryPart(std::string_view path) {
