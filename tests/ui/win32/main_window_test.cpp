@@ -579,7 +579,8 @@ TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
                       }
                       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                     });
-  window.ShowMessage(Gbk("未打开游戏或未AttchtoSan12"));
+  // "内存项目" without the game refuses with a message.
+  SendMessageW(window.window(), WM_COMMAND, CommandId(MenuCommand::kMemoryItems), 0);
   ASSERT_EQ(box.answered(), 1);
   EXPECT_EQ(text, W("未打开游戏或未AttchtoSan12"));
   EXPECT_EQ(buttons.size(), 1u);
@@ -644,7 +645,6 @@ TEST_F(MainWindowTest, MemoryItemsDialogShowsAndAppliesThroughItsLogic) {
       EXPECT_EQ(ChildText(children[i]), controls[i].text) << "control " << i;
       EXPECT_TRUE(SameRect(PlaceInParent(children[i]), controls[i].place)) << "control " << i;
     }
-    SaveScreenshot(box, "memory_items_dialog_scripted");
 
     HWND troopCap = GetDlgItem(box, win32::kTroopCapBoxId);
     HWND rate = GetDlgItem(box, win32::kWoundedRateBoxId);
