@@ -234,6 +234,7 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
   if (header.hwndFrom != list_ || !app_) return 0;
   switch (header.code) {
     case NM_DBLCLK:
+    case NM_RETURN:  // Enter on a row: the keyboard's double-click
       OnListDoubleClicked(*app_);
       break;
     case NM_RCLICK:
@@ -245,11 +246,7 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
 
 void MainWindow::OnTimer(UINT_PTR id) {
   if (!app_ || (id != kHoverTimerId && id != kRepairTimerId)) return;
-  bool& running = tickRunning_[id == kHoverTimerId ? 0 : 1];
-  if (running) return;
-  running = true;
   OnTimerTick(*app_, id == kHoverTimerId ? TimerId::kHover : TimerId::kRepair);
-  running = false;
 }
 
 // --- View ---------------------------------------------------------------------

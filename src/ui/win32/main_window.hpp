@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ class MainWindow final : public View {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates the window with its menus and controls, then runs the App's
-  // created handler. False (after telling the user) if Windows refuses.
+  // created handler. False if Windows refuses to create the window.
   // REQUIRES: `app` uses this window as its View and outlives the window.
   bool Create(App& app);
   // Shows the window as `showCommand` asks (SW_SHOWNORMAL…).
@@ -95,9 +94,6 @@ class MainWindow final : public View {
   // shows them converted.
   std::vector<std::string> rowTexts_;
   std::string hoverCaption_;
-  // Ticks of each timer whose handler is running: a tick that arrives while
-  // its own handler waits in a nested loop (a message box) is dropped.
-  std::array<bool, 2> tickRunning_{};
   MemoryItemsDialog* memoryItemsDialog_ = nullptr;
   // Where the list's pop-up opens when it is asked for from the keyboard
   // rather than with the mouse; null = at the mouse cursor.

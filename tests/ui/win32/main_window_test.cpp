@@ -408,6 +408,22 @@ TEST_F(MainWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) 
   EXPECT_TRUE(MenuEnabled(MenuCommand::kSave));
 }
 
+TEST_F(MainWindowTest, EnterOnARowOpensTheEditDialogLikeADoubleClick) {
+  OpenParameterFile();
+  std::wstring label;
+  ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                     [&](HWND dialog) {
+                       label = ChildText(GetDlgItem(dialog, win32::kEditDialogLabelId));
+                       Click(GetDlgItem(dialog, IDCANCEL));
+                     });
+  SelectOnlyRow(window.list(), 0);
+  SetFocus(window.list());
+  SendMessageW(window.list(), WM_KEYDOWN, VK_RETURN, 1);
+  DispatchPendingMessages();
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(label, W("武将寿命上限"));
+}
+
 TEST_F(MainWindowTest, EveryOtherWayOutOfTheEditDialogCancels) {
   OpenParameterFile();
   const struct {
@@ -518,6 +534,12 @@ TEST_F(MainWindowTest, RightClickShowsThePopupOnlyWithASource) {
   rightClick();  // on the empty part below the rows shown
   ASSERT_EQ(popup.answered(), 1);
   EXPECT_EQ(itemsShown, (std::vector<std::wstring>{W("多项修改"), W("恢复原版数据")}));
+
+  // From the keyboard (Shift+F10 or the menu key) the list passes
+  // WM_CONTEXTMENU without a position up to the window.
+  SelectOnlyRow(window.list(), 3);
+  SendMessageW(window.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.list()), -1);
+  EXPECT_EQ(popup.answered(), 2);
 }
 
 TEST_F(MainWindowTest, HoverLabelShowsTheCommentWhileTheMouseRestsOnTheList) {
