@@ -1,6 +1,8 @@
 // End to end against the stand-in game running as a second process, through
 // the front ends' entry points and the platform's process memory: what the
-// program writes is checked from the game's own side.
+// program writes is checked from the game's own side. The stand-in runs under
+// a name of its own, so that these tests never find, and never write into, a
+// real game that happens to run on the same machine.
 #include <gtest/gtest.h>
 
 #include "controller/commands.hpp"
@@ -11,7 +13,7 @@
 #include "support/fake_view.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
-#include "support/standin_process.hpp"
+#include "support/renamed_standin.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tarnwick {
@@ -27,20 +29,23 @@ std::string Int32Bytes(std::int32_t value) { return WithInt32At(std::string(4, '
 class StandinGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game_.running()) << game_.error();
+    ASSERT_TRUE(standin_.problem().empty()) << standin_.problem();
     OnMainWindowCreated(app_);
+    app_.gameTarget.processName = standin_.name();
     RunMenuCommand(app_, MenuCommand::kAttach);
     ASSERT_TRUE(view_.messages.empty()) << view_.messages.front();
     ASSERT_EQ(view_.rows.size(), 468u);
   }
 
   std::int32_t GameInt32(TargetAddress address) {
-    const auto bytes = game_.Peek(address, 4);
-    EXPECT_TRUE(bytes.has_value()) << game_.error();
+    const auto bytes = game().Peek(address, 4);
+    EXPECT_TRUE(bytes.has_value()) << game().error();
     return bytes ? Int32At(*bytes, 0) : 0;
   }
 
-  testing::StandinProcess game_;
+  testing::RenamedStandin standin_{"San12-e2e-"};
+  // REQUIRES: SetUp found the stand-in running.
+  testing::StandinProcess& game() { return standin_.process(); }
   testing::TempDir programDirectory_;
   testing::FakeView view_;
   std::unique_ptr<ProcessMemory> memory_ = CreatePlatformProcessMemory();
@@ -48,7 +53,7 @@ class StandinGameTest : public ::testing::Test {
 };
 
 TEST_F(StandinGameTest, AnEditSavedIntoTheGameLandsAtItsAddress) {
-  EXPECT_EQ(app_.gameTarget.processId, game_.id());
+  EXPECT_EQ(app_.gameTarget.processId, game().id());
   EXPECT_EQ(view_.rows[0].stored, 0x035F9BF0);
   EXPECT_EQ(view_.rows[0].text, FormatListRow({"LP6", "", 1500, 0}, 7));
   EXPECT_EQ(view_.rows[1].text, FormatListRow({"LP[1]", "", 750, 0}, 7));
@@ -65,12 +70,12 @@ TEST_F(StandinGameTest, AnEditSavedIntoTheGameLandsAtItsAddress) {
 }
 
 TEST_F(StandinGameTest, TheRepairMovesADriftedRecordBackInOneTick) {
-  const auto addresses = game_.Addresses();
-  ASSERT_TRUE(addresses.has_value()) << game_.error();
+  const auto addresses = game().Addresses();
+  ASSERT_TRUE(addresses.has_value()) << game().error();
   const TargetAddress record0 = addresses->table;
   const TargetAddress record9 = record0 + 9 * 0x658;
-  ASSERT_TRUE(game_.Poke(record9 + 0x44, Int32Bytes(-2000000)));
-  ASSERT_TRUE(game_.Poke(record9 + 0x2C, Int32Bytes(17)));
+  ASSERT_TRUE(game().Poke(record9 + 0x44, Int32Bytes(-2000000)));
+  ASSERT_TRUE(game().Poke(record9 + 0x2C, Int32Bytes(17)));
 
   RunMenuCommand(app_, MenuCommand::kCoordinateRepair);
   ASSERT_EQ(view_.TimerPeriod(TimerId::kRepair), 1000);
@@ -91,21 +96,21 @@ TEST_F(StandinGameTest, ApplyingMemoryItemsPatchesTheGamesCode) {
   EXPECT_EQ(created, (MemoryItemsBoxes{"15000", "100", "24.99999995925"}));
   EXPECT_TRUE(view_.messages.empty());
   for (TargetAddress address : {0x51F1DCu, 0x51F1E3u, 0x51ECCCu, 0x51ECD3u}) {
-    EXPECT_EQ(game_.Peek(address, 2), HexBytes("FF 7F")) << std::hex << address;
+    EXPECT_EQ(game().Peek(address, 2), HexBytes("FF 7F")) << std::hex << address;
   }
   EXPECT_EQ(GameInt32(0x51F1CC), -7);
-  EXPECT_EQ(game_.Peek(0x47924A, 1), HexBytes("4D"));
+  EXPECT_EQ(game().Peek(0x47924A, 1), HexBytes("4D"));
   EXPECT_EQ(GameInt32(0x479250), 1073741823);  // 0.25 x 4294967295, truncated
-  EXPECT_EQ(game_.Peek(0x479258, 1), HexBytes("00"));
+  EXPECT_EQ(game().Peek(0x479258, 1), HexBytes("00"));
   EXPECT_EQ(view_.memoryItemsBoxes.woundedRate, "49.99999996508");
   // Patched as code: the pages are still executable and not writable.
-  EXPECT_EQ(game_.Protection(0x479250), "rx");
-  EXPECT_EQ(game_.Protection(0x51F1DC), "rx");
+  EXPECT_EQ(game().Protection(0x479250), "rx");
+  EXPECT_EQ(game().Protection(0x51F1DC), "rx");
 }
 
 TEST_F(StandinGameTest, OnceTheGameHasExitedNothingIsTouched) {
   RunMenuCommand(app_, MenuCommand::kCoordinateRepair);
-  ASSERT_TRUE(game_.Exit());
+  ASSERT_TRUE(game().Exit());
   OnTimerTick(app_, TimerId::kRepair);
   EXPECT_EQ(app_.unitBaseHex, "FFFFFFFF");
   view_.Select({1});

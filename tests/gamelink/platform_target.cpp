@@ -2,7 +2,7 @@
 
 #include "contract_target.hpp"
 #include "own_low_page.hpp"
-#include "renamed_standin.hpp"
+#include "support/renamed_standin.hpp"
 #include "support/gbk_literal.hpp"
 
 namespace tarnwick::testing {

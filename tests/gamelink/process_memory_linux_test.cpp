@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gamelink/process_memory.hpp"
-#include "renamed_standin.hpp"
+#include "support/renamed_standin.hpp"
 #include "shell/system_texts.hpp"
 
 namespace tarnwick::testing {

@@ -1,4 +1,4 @@
-#include "renamed_standin.hpp"
+#include "support/renamed_standin.hpp"
 
 #include <filesystem>
 #include <random>
