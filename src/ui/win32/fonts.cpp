@@ -48,10 +48,10 @@ HFONT MakeFont(const std::wstring& face, int pixelHeight, BYTE pitch) {
   return CreateFontIndirectW(&font);
 }
 
-// True when `face` draws ASCII at one width and a Chinese character at
-// exactly twice that width, as measured, font linking included.
-bool HasDoubleWidthChinese(const std::wstring& face) {
-  HFONT font = MakeFont(face, 16, FIXED_PITCH | FF_MODERN);
+// True when `face` at `pixelHeight` draws ASCII at one width and a Chinese
+// character at exactly twice that width, as measured, font linking included.
+bool HasDoubleWidthChinese(const std::wstring& face, int pixelHeight = 16) {
+  HFONT font = MakeFont(face, pixelHeight, FIXED_PITCH | FF_MODERN);
   if (!font) return false;
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, font);
@@ -134,7 +134,15 @@ Font CreateUiFont(int dpi) {
 Font CreateListFont(int dpi) {
   const std::wstring& face = ListFontFace();
   if (face.empty()) return CreateUiFont(dpi);
-  return Font(MakeFont(face, Scale(kListFontHeight, dpi), FIXED_PITCH | FF_MODERN));
+  // At some sizes the half-width glyphs round to more than half a Chinese
+  // one (21 pixels: 11 and 21); the nearest size that keeps 1:2 is taken.
+  const int wanted = Scale(kListFontHeight, dpi);
+  for (int delta : {0, -1, 1, -2, 2}) {
+    if (wanted + delta > 0 && HasDoubleWidthChinese(face, wanted + delta)) {
+      return Font(MakeFont(face, wanted + delta, FIXED_PITCH | FF_MODERN));
+    }
+  }
+  return Font(MakeFont(face, wanted, FIXED_PITCH | FF_MODERN));
 }
 
 void SetFontOnTree(HWND window, HFONT font) {

@@ -203,7 +203,15 @@ RgbImage CaptureWindow(HWND window) {
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   GdiFlush();
-  BitBlt(memory, 0, 0, image.width, image.height, screen, frame.left, frame.top, SRCCOPY);
+  // Only the part on the screen can be copied; the rest stays black.
+  const RECT desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                     GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                     GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  RECT shown{};
+  if (IntersectRect(&shown, &frame, &desktop)) {
+    BitBlt(memory, shown.left - frame.left, shown.top - frame.top, shown.right - shown.left,
+           shown.bottom - shown.top, screen, shown.left, shown.top, SRCCOPY);
+  }
   GdiFlush();
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
   const auto* pixels = static_cast<const std::uint8_t*>(bits);

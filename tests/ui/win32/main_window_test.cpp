@@ -8,6 +8,7 @@
 #include <commdlg.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -210,7 +211,11 @@ TEST_F(MainWindowTest, WindowAndControlsSitAtTheirPlaces) {
   GetWindowRect(window.window(), &frame);
   const POINT origin = win32::WorkAreaOrigin(nullptr);
   OffsetRect(&frame, -origin.x, -origin.y);
-  EXPECT_TRUE(SameRect(frame, Scaled(window.window(), 50, 50, 895, 512)));
+  // Windows never makes a window larger than its screen allows.
+  RECT expected = Scaled(window.window(), 50, 50, 895, 512);
+  expected.right = std::min<LONG>(expected.right, expected.left + GetSystemMetrics(SM_CXMAXTRACK));
+  expected.bottom = std::min<LONG>(expected.bottom, expected.top + GetSystemMetrics(SM_CYMAXTRACK));
+  EXPECT_TRUE(SameRect(frame, expected));
   EXPECT_EQ(ChildText(window.window()), L"Tarnwick");
 
   EXPECT_TRUE(SameRect(PlaceInParent(window.list()), Scaled(window.window(), 0, 32, 888, 400)));
