@@ -13,6 +13,7 @@
 #include "gui_driver.hpp"
 #include "shell/app.hpp"
 #include "support/gbk_literal.hpp"
+#include "support/renamed_standin.hpp"
 #include "support/standin_process.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/win32/memory_items_dialog.hpp"
@@ -33,18 +34,24 @@ std::wstring BoxText(HWND dialog, int id) { return win32::WindowText(GetDlgItem(
 class LiveWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game.running()) << game.error();
+    ASSERT_TRUE(standin.problem().empty()) << standin.problem();
     ASSERT_TRUE(window.Create(app));
+    // F6 looks for this test's own copy of the stand-in only, never for a
+    // game (or another stand-in) that runs on the machine as San12.exe.
+    app.gameTarget.processName = standin.name();
     window.Show(SW_SHOWNORMAL);
     DispatchPendingMessages();
   }
+
+  // REQUIRES: SetUp found the stand-in running.
+  StandinProcess& game() { return standin.process(); }
 
   void TearDown() override {
     if (window.window()) DestroyWindow(window.window());
     DispatchPendingMessages();
   }
 
-  StandinProcess game;
+  RenamedStandin standin{"San12-gui-"};
   TempDir programDirectory;
   std::unique_ptr<ProcessMemory> memory = CreatePlatformProcessMemory();
   win32::MainWindow window;
@@ -53,6 +60,7 @@ class LiveWindowTest : public ::testing::Test {
 
 TEST_F(LiveWindowTest, F6ListsTheRunningGamesParameters) {
   EXPECT_TRUE(PressAccelerator(window, VK_F6, false));
+  EXPECT_EQ(app.gameTarget.processId, game().id());
   ASSERT_EQ(window.RowCount(), 468);
   ASSERT_EQ(SendMessageW(window.list(), LVM_GETITEMCOUNT, 0, 0), 468);
   EXPECT_EQ(window.RowStoredValue(0), static_cast<std::int32_t>(kAnchor));
@@ -107,11 +115,11 @@ TEST_F(LiveWindowTest, MemoryItemsDialogShowsAndWritesTheGamesValues) {
   EXPECT_EQ(afterApply[2].rfind(L"49.9999999", 0), 0u) << win32::GbkLossy(afterApply[2]);
 
   for (TargetAddress site : {0x0051F1DCu, 0x0051F1E3u, 0x0051ECCCu, 0x0051ECD3u}) {
-    EXPECT_EQ(game.Peek(site, 2), HexBytes("FF 7F")) << std::hex << site;
+    EXPECT_EQ(game().Peek(site, 2), HexBytes("FF 7F")) << std::hex << site;
   }
-  EXPECT_EQ(game.Peek(0x0051F1CC, 4), HexBytes("F9 FF FF FF"));
-  EXPECT_EQ(game.Peek(0x0047924A, 1), HexBytes("4D"));
-  EXPECT_EQ(game.Peek(0x00479258, 1), HexBytes("00"));
+  EXPECT_EQ(game().Peek(0x0051F1CC, 4), HexBytes("F9 FF FF FF"));
+  EXPECT_EQ(game().Peek(0x0047924A, 1), HexBytes("4D"));
+  EXPECT_EQ(game().Peek(0x00479258, 1), HexBytes("00"));
 }
 
 }  // namespace
