@@ -44,6 +44,14 @@ setup_wine() {
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w || true
   fi
+  # Wine's interface font (Tahoma) has no Chinese characters; linking the
+  # WenQuanYi font to it makes menus, captions, message boxes and the file
+  # dialog show them, as Windows does with its own fonts.
+  if [ ! -f "$WINEPREFIX/.tarnwick-fontlink" ]; then
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v Tahoma /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1 &&
+      touch "$WINEPREFIX/.tarnwick-fontlink"
+  fi
 }
 
 # Starts an X server without a screen for programs that need a display, unless
