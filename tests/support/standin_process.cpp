@@ -71,6 +71,18 @@ StandinProcess::~StandinProcess() {
   if (running_) Reap(true);
 }
 
+std::optional<std::string> StandinProcess::ReceiveLine() {
+  std::size_t eol;
+  while ((eol = received_.find('\n')) == std::string::npos) {
+    if (!ReceiveMore()) return std::nullopt;
+  }
+  std::string line = received_.substr(0, eol);
+  received_.erase(0, eol + 1);
+  // The stand-in's C runtime writes text-mode line ends on Windows.
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 std::optional<std::string> StandinProcess::Command(std::string_view line) {
   if (!running_) {
     if (error_.empty()) error_ = "the stand-in is not running";

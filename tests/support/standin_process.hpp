@@ -77,6 +77,8 @@ class StandinProcess {
   bool SendLine(std::string_view line);
   // The next line from the stand-in without "\r\n"; nullopt at its end.
   std::optional<std::string> ReceiveLine();
+  // Appends what the stand-in has written next to received_; false at its end.
+  bool ReceiveMore();
   // Closes the pipes, waits for the process to end and releases it; the exit
   // status, or nullopt if it cannot be told. `kill` ends it first.
   std::optional<int> Reap(bool kill);

@@ -84,20 +84,14 @@ bool StandinProcess::SendLine(std::string_view line) {
   return true;
 }
 
-std::optional<std::string> StandinProcess::ReceiveLine() {
+bool StandinProcess::ReceiveMore() {
+  char buffer[4096];
   while (true) {
-    const std::size_t eol = received_.find('\n');
-    if (eol != std::string::npos) {
-      std::string line = received_.substr(0, eol);
-      received_.erase(0, eol + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-    char buffer[4096];
     const ssize_t n = ::read(static_cast<int>(fromChild_), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
+    if (n <= 0) return false;
     received_.append(buffer, static_cast<std::size_t>(n));
+    return true;
   }
 }
 

@@ -98,23 +98,12 @@ bool StandinProcess::SendLine(std::string_view line) {
   return true;
 }
 
-std::optional<std::string> StandinProcess::ReceiveLine() {
-  while (true) {
-    const std::size_t eol = received_.find('\n');
-    if (eol != std::string::npos) {
-      std::string line = received_.substr(0, eol);
-      received_.erase(0, eol + 1);
-      // The stand-in's C runtime writes text-mode line ends.
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-    char buffer[4096];
-    DWORD n = 0;
-    if (!ReadFile(AsHandle(fromChild_), buffer, sizeof buffer, &n, nullptr) || n == 0) {
-      return std::nullopt;
-    }
-    received_.append(buffer, n);
-  }
+bool StandinProcess::ReceiveMore() {
+  char buffer[4096];
+  DWORD n = 0;
+  if (!ReadFile(AsHandle(fromChild_), buffer, sizeof buffer, &n, nullptr) || n == 0) return false;
+  received_.append(buffer, n);
+  return true;
 }
 
 std::optional<int> StandinProcess::Reap(bool kill) {
