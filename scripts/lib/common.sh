@@ -52,6 +52,9 @@ setup_wine() {
       /v Tahoma /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1 &&
       touch "$WINEPREFIX/.tarnwick-fontlink"
   fi
+  # Let the server of these set-up steps finish shutting down: a program
+  # started while it does would lose its connection to it.
+  wineserver -w || true
 }
 
 # Starts an X server without a screen for programs that need a display, unless
