@@ -1,28 +1,16 @@
 #include "support/parameter_image.hpp"
 
+#include "synthetic_image.hpp"
+
 namespace tarnwick::testing {
 
 std::int32_t SyntheticPairValue(int index) {
-  switch (index) {
-    case 1: return 750;
-    case 2: return 1000;
-    case 3: return 800;
-    case 467: return 15;
-    default: return 100 + index;
-  }
+  return synthetic::PairValue(static_cast<std::uint32_t>(index));
 }
 
 std::string SyntheticParameterImage() {
-  std::string image(kParameterImageSize, '\0');
-  image.replace(0, 4, "ILNK");
-  image = WithInt32At(std::move(image), 4, 2);
-  const std::int32_t singles[6] = {20, 24, 3768, 127, 0, 1500};
-  for (int i = 0; i < 6; ++i) image = WithInt32At(std::move(image), 8 + 4 * i, singles[i]);
-  for (int j = 1; j <= 467; ++j) {
-    const std::size_t pair = 32 + 8 * static_cast<std::size_t>(j - 1);
-    image = WithInt32At(std::move(image), pair, j);
-    image = WithInt32At(std::move(image), pair + 4, SyntheticPairValue(j));
-  }
+  std::string image(synthetic::kImageSize, '\0');
+  synthetic::FillImage(reinterpret_cast<unsigned char*>(image.data()));
   return image;
 }
 

@@ -1,16 +1,12 @@
-// A synthetic AdjustParam.dat for tests. It carries the few values that are
-// known of the game's own stock file (its header, its six singles, pairs 1-3
-// and 467, and each pair's number as its first word); every other pair value
-// is made up (100 + the pair's number). It is test data, NOT the game's
-// stock file, and must never be shipped or accepted as one.
+// The synthetic AdjustParam.dat (tools/standin/synthetic_image.hpp), the same
+// image the stand-in game holds, as the tests use it. It is test data, NOT
+// the game's stock file, and must never be shipped or accepted as one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace tarnwick::testing {
-
-inline constexpr std::size_t kParameterImageSize = 3768;
 
 // The value the synthetic image holds for pair `index` (1..467).
 std::int32_t SyntheticPairValue(int index);

@@ -58,6 +58,7 @@
 #include <cstring>
 
 #include "standin_memory.hpp"
+#include "synthetic_image.hpp"
 
 namespace standin {
 namespace {
@@ -133,26 +134,7 @@ void Put16(std::uint32_t address, std::uint16_t value) {
   p[1] = static_cast<unsigned char>(value >> 8);
 }
 
-// Synthetic test data in the layout of the parameter file, not the game's
-// own file: header "ILNK" and 2; singles 20, 24, 3768, 127, 0, 1500; pair j
-// holds j and then 750, 1000, 800 for pairs 1 to 3, 15 for pair 467 and
-// 100 + j for every other pair.
-void FillSyntheticImage() {
-  std::memcpy(HostPointer(kImageAddress), "ILNK", 4);
-  Put32(kImageAddress + 4, 2);
-  const std::uint32_t singles[] = {20, 24, 3768, 127, 0, 1500};
-  for (std::uint32_t i = 0; i < 6; ++i) Put32(kImageAddress + 8 + 4 * i, singles[i]);
-  for (std::uint32_t j = 1; j <= 467; ++j) {
-    std::uint32_t value = 100 + j;
-    if (j == 1) value = 750;
-    if (j == 2) value = 1000;
-    if (j == 3) value = 800;
-    if (j == 467) value = 15;
-    const std::uint32_t pair = kImageAddress + 32 + 8 * (j - 1);
-    Put32(pair, j);
-    Put32(pair + 4, value);
-  }
-}
+void FillSyntheticImage() { tarnwick::synthetic::FillImage(HostPointer(kImageAddress)); }
 
 bool LoadImageFile(const char* path) {
   FILE* file = std::fopen(path, "rb");
