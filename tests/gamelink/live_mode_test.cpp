@@ -141,6 +141,7 @@ TEST_F(LiveModeTest, SavingWritesEachPendingValueAtItsAddressAndNothingElse) {
   EditRow(0, "-1");
   EditRow(467, "31337");
   EXPECT_EQ(PeekInt32(0x035F9BF0), 1500);  // nothing written before saving
+  const std::string settingsBefore = testing::ReadFileBytes(SettingsFile());
   game().ClearLog();
   SaveChanges(app);
   EXPECT_EQ(PeekInt32(0x035F9BF0), -1);
@@ -153,7 +154,10 @@ TEST_F(LiveModeTest, SavingWritesEachPendingValueAtItsAddressAndNothingElse) {
             SyntheticParameterImage().substr(0, 28));
   EXPECT_TRUE(app.pendingEdits.empty());
   EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
-  EXPECT_FALSE(testing::ReadFileBytes(SettingsFile()).empty());  // untouched, still there
+  // No file is touched in live mode: no backup beside the program, and the
+  // settings file as it was.
+  EXPECT_FALSE(FileExists(programDirectory.File("AdjustParam.dat.bak")));
+  EXPECT_EQ(testing::ReadFileBytes(SettingsFile()), settingsBefore);
   EXPECT_TRUE(view.messages.empty());
 }
 
