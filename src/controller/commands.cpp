@@ -3,46 +3,66 @@
 #include "gamelink/coordinate_repair.hpp"
 #include "gamelink/source_commands.hpp"
 #include "listedit/edit_commands.hpp"
-#include "memitems/memory_items.hpp"
 #include "listedit/list_rows.hpp"
+#include "listedit/save.hpp"
+#include "memitems/memory_items.hpp"
 #include "paramfile/file_commands.hpp"
 #include "paramfile/stock_image.hpp"
 
 namespace tarnwick {
+namespace {
 
-void RunMenuCommand(App& app, MenuCommand command) {
-  switch (command) {
-    case MenuCommand::kOpen:
-      OpenParameterFile(app);
-      break;
-    case MenuCommand::kSave:
-      SaveChanges(app);
-      break;
-    case MenuCommand::kMultiEdit:
-      MultiEdit(app);
-      break;
-    case MenuCommand::kAttach:
-      AttachGame(app);
-      break;
-    case MenuCommand::kDetach:
-      DetachSource(app);
-      break;
-    case MenuCommand::kMemoryItems:
-      OpenMemoryItems(app);
-      break;
-    case MenuCommand::kCoordinateRepair:
-      ToggleCoordinateRepair(app);
-      break;
-    case MenuCommand::kRestoreStock:
-      RestoreStockValues(app);
-      break;
+// "保存修改" through the writer of the current source; nothing without one.
+Outcome SavePendingEdits(App& app) {
+  if (app.sourceState.sourceMode == SourceMode::kLive) {
+    GameEditWriter writer(app);
+    return SaveChanges(app, writer);
   }
+  if (app.sourceState.sourceMode == SourceMode::kFile) {
+    FileEditWriter writer(app);
+    return SaveChanges(app, writer);
+  }
+  return Outcome::Refused();
 }
 
-void OnTimerTick(App& app, TimerId timer) {
+Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows) {
+  switch (command) {
+    case Command::kOpen:
+      return OpenParameterFile(app);
+    case Command::kSave:
+      return SavePendingEdits(app);
+    case Command::kMultiEdit:
+      return MultiEdit(app, selectedRows);
+    case Command::kAttach:
+      return AttachGame(app);
+    case Command::kDetach:
+      return DetachSource(app);
+    case Command::kMemoryItems:
+      return OpenMemoryItems(app);
+    case Command::kCoordinateRepair:
+      return ToggleCoordinateRepair(app);
+    case Command::kRestoreStock:
+      return RestoreStockValues(app, selectedRows);
+  }
+  return Outcome::Refused();
+}
+
+Outcome Reported(App& app, Outcome outcome) {
+  app.view.ReportOutcome(outcome);
+  return outcome;
+}
+
+}  // namespace
+
+Outcome RunCommand(App& app, Command command, const std::vector<int>& selectedRows) {
+  if (!IsCommandEnabled(app, command)) return Reported(app, Outcome::Refused());
+  return Reported(app, Dispatch(app, command, selectedRows));
+}
+
+void OnTimerTick(App& app, TimerId timer, const ListState& list) {
   switch (timer) {
     case TimerId::kHover:
-      OnHoverTick(app);
+      OnHoverTick(app, list.selectedRows, list.mouseOverList);
       break;
     case TimerId::kRepair:
       RepairTick(app);
@@ -50,8 +70,15 @@ void OnTimerTick(App& app, TimerId timer) {
   }
 }
 
-void OnListDoubleClicked(App& app) { OnListDoubleClick(app); }
+Outcome OnListDoubleClicked(App& app, const std::vector<int>& selectedRows) {
+  return Reported(app, OnListDoubleClick(app, selectedRows));
+}
 
-void OnListRightClicked(App& app) { OnListRightClick(app); }
+Outcome OnListRightClicked(App& app, const std::vector<int>& selectedRows) {
+  if (app.sourceState.sourceMode == SourceMode::kNone) return Reported(app, Outcome::Refused());
+  const std::optional<Command> chosen = app.view.ShowListPopupMenu();
+  if (!chosen) return Reported(app, Outcome::Done());
+  return RunCommand(app, *chosen, selectedRows);
+}
 
 }  // namespace tarnwick

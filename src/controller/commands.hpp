@@ -1,21 +1,38 @@
 // The one place where the front ends' events meet the handlers: every front
-// end (the Windows GUI, the Linux GUI, the command line) decodes an event and
-// makes one call here, so they all behave alike.
+// end (the Windows window, the Linux window, the command line) decodes an
+// event and makes one call here, so they all behave alike. What the user
+// has selected comes in with the event that needs it.
+//
+// Each call reports its outcome to the View (View::ReportOutcome: a message
+// box in the GUIs, stderr and an exit code on the command line) and returns it.
 #pragma once
+
+#include <vector>
 
 #include "shell/app.hpp"
 
 namespace tarnwick {
 
-// A menu item (or its keyboard shortcut) was chosen. Front ends pass only
-// items that are enabled.
-void RunMenuCommand(App& app, MenuCommand command);
+// What a front end knows of its list when an event arrives.
+struct ListState {
+  std::vector<int> selectedRows;  // ascending
+  bool mouseOverList = false;     // the list itself, not its header or a child
+};
+
+// A command was chosen (a menu item, its shortcut, or a verb of the command
+// line), with the rows selected then. A disabled command is refused and does
+// nothing.
+Outcome RunCommand(App& app, Command command, const std::vector<int>& selectedRows = {});
 
 // A timer ticked.
-void OnTimerTick(App& app, TimerId timer);
+void OnTimerTick(App& app, TimerId timer, const ListState& list);
 
-// The list was double-clicked / right-clicked.
-void OnListDoubleClicked(App& app);
-void OnListRightClicked(App& app);
+// The list was double-clicked (or Enter pressed on it).
+Outcome OnListDoubleClicked(App& app, const std::vector<int>& selectedRows);
+
+// The list was right-clicked (or its menu key pressed): while a source is
+// open, the pop-up menu is shown and the command chosen in it runs with the
+// same rows.
+Outcome OnListRightClicked(App& app, const std::vector<int>& selectedRows);
 
 }  // namespace tarnwick

@@ -80,18 +80,19 @@ std::int32_t WriteField(ProcessMemory& memory, const ProcessIdentity& process,
   return WriteDword(memory, process, FieldAddress(baseText, field), value);
 }
 
-void ToggleCoordinateRepair(App& app) {
+Outcome ToggleCoordinateRepair(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kLive) {
-    app.view.ShowMessage(Text(TextId::kMsgNotAttached));
-    return;
+    return Outcome::Failed(TextId::kMsgNotAttached, {},
+                           Status::NoProcess(Text(TextId::kReasonNoProcess)));
   }
-  const bool on = !app.view.IsMenuItemChecked(MenuCommand::kCoordinateRepair);
-  app.view.CheckMenuItem(MenuCommand::kCoordinateRepair, on);
+  const bool on = !app.commandStates.repairOn;
+  SetRepairOn(app, on);
   app.view.SetTimerPeriod(TimerId::kRepair, on ? kRepairPeriod : 0);
+  return Outcome::Done();
 }
 
 void RepairTick(App& app) {
-  if (!app.view.IsMenuItemChecked(MenuCommand::kCoordinateRepair)) {
+  if (!app.commandStates.repairOn) {
     app.view.SetTimerPeriod(TimerId::kRepair, 0);
     return;
   }

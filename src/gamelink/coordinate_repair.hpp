@@ -38,9 +38,9 @@ std::int32_t WriteField(ProcessMemory& memory, const ProcessIdentity& process,
                         std::int32_t value);
 
 // "修复战场坐标": while attached, switches the repair on (check mark, timer at
-// 1000 ms) or off (no check mark, timer stopped); otherwise says that the
-// game is not attached.
-void ToggleCoordinateRepair(App& app);
+// 1000 ms) or off (no check mark, timer stopped); otherwise fails with
+// "未打开游戏或未AttchtoSan12" and changes nothing.
+Outcome ToggleCoordinateRepair(App& app);
 
 // The repair timer's tick.
 void RepairTick(App& app);

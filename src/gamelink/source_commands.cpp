@@ -25,28 +25,25 @@ ParameterEntry LiveEntry(const std::string& settings, const std::string& key,
 
 }  // namespace
 
-void AttachGame(App& app) {
-  if (app.sourceState.sourceMode != SourceMode::kNone) return;
+Outcome AttachGame(App& app) {
+  if (app.sourceState.sourceMode != SourceMode::kNone) return Outcome::Refused();
   const ProcessIdentity game = FindProcessId(app.memory, app.gameTarget.processName);
   app.gameTarget.processId = game.id;
   app.gameTarget.processStartTime = game.startTime;
   if (game.id == ProcessIdentity::kNone) {
-    app.view.ShowMessage(Text(TextId::kMsgGameNotRunning));
-    return;
+    return Outcome::Failed(TextId::kMsgGameNotRunning, {},
+                           Status::NoProcess(Text(TextId::kReasonNoProcess)));
   }
 
   const std::int32_t anchor = app.gameTarget.layouts.front().liveAnchorAddress;
   std::array<unsigned char, kLiveTableBytes> bytes{};
   const Status read =
       app.memory.Read(game, static_cast<TargetAddress>(anchor), bytes.data(), bytes.size());
-  if (!read.ok()) {
-    app.view.ShowMessage(FormatText(TextId::kMsgCannotReadGame, {read.reason()}));
-    return;
-  }
+  if (!read.ok()) return Outcome::Failed(TextId::kMsgCannotReadGame, {read.reason()}, read);
 
   app.sourceState.sourceMode = SourceMode::kLive;
-  app.view.EnableMenuItem(MenuCommand::kOpen, false);
-  app.view.EnableMenuItem(MenuCommand::kDetach, true);
+  SetCommandEnabled(app, Command::kOpen, false);
+  SetCommandEnabled(app, Command::kDetach, true);
 
   const std::string settings = AppSettingsPath(app);
   LiveParameterTable& table = app.liveParameterTable;
@@ -59,25 +56,29 @@ void AttachGame(App& app) {
     table.pairs.push_back(LiveEntry(settings, PairCatalogueKey(j), location, Int32FromLittleEndian(&bytes[offset])));
   }
   table.maxNameLength = LongestNameLength(table.singles, table.pairs);
-
-  std::vector<const ParameterEntry*> rows{&table.singles[kLiveSingle - 1]};
-  for (const ParameterEntry& entry : table.pairs) rows.push_back(&entry);
-  AppendRows(app.view, rows, table.maxNameLength);
+  ShowListRows(app, ListRowsOf(table, SourceMode::kLive));
+  return Outcome::Done();
 }
 
-void DetachSource(App& app) {
-  app.view.EnableMenuItem(MenuCommand::kSave, false);
+Outcome DetachSource(App& app) {
+  SetCommandEnabled(app, Command::kSave, false);
   app.sourceState.sourceMode = SourceMode::kNone;
   app.sourceState.editConfirmed = 0;
   app.pendingEdits.clear();
-  app.view.DeleteAllRows();
+  ShowListRows(app, {});
   app.fileParameterTable = FileParameterTable();
   app.liveParameterTable = LiveParameterTable();
-  app.view.EnableMenuItem(MenuCommand::kAttach, true);
-  app.view.EnableMenuItem(MenuCommand::kOpen, true);
-  app.view.EnableMenuItem(MenuCommand::kDetach, false);
+  SetCommandEnabled(app, Command::kAttach, true);
+  SetCommandEnabled(app, Command::kOpen, true);
+  SetCommandEnabled(app, Command::kDetach, false);
   app.openFileSlots.parameterFile.Close();
   app.openFileSlots.stockCopy.Close();
+  return Outcome::Done();
+}
+
+bool GameEditWriter::Write(const ParameterEntry& edit) {
+  const ProcessIdentity game{app_.gameTarget.processId, app_.gameTarget.processStartTime};
+  return WriteDword(app_.memory, game, static_cast<TargetAddress>(edit.location), edit.value) == 1;
 }
 
 }  // namespace tarnwick

@@ -1,19 +1,34 @@
 // Switching the list's source to and from the running game.
 #pragma once
 
+#include "listedit/save.hpp"
 #include "shell/app.hpp"
 
 namespace tarnwick {
 
-// "Attch to San12     ": from no source only. Finds the game, reads its 468
-// live parameters in one transfer and lists them: single 6 (row 0), then
-// pairs 1..467. Reports a game that is not running or whose memory cannot
+// "Attch to San12     ": from no source only (otherwise refused). Finds the
+// game, reads its 468 live parameters in one transfer and lists them: single
+// 6 (row 0), then pairs 1..467. Fails with "游戏尚未运行" when the game is not
+// running, or with "无法读取游戏内存：" and the reason when its memory cannot
 // be read, and then stays without a source.
-void AttachGame(App& app);
+Outcome AttachGame(App& app);
 
 // "Dettach from San12": back to no source from either mode, discarding
 // pending edits, the list, both tables, and closing the open files. The
 // coordinate repair, if on, keeps ticking.
-void DetachSource(App& app);
+Outcome DetachSource(App& app);
+
+// Writes pending edits into the attached game, each value as one 4-byte
+// transfer at its address.
+class GameEditWriter final : public PendingEditWriter {
+ public:
+  explicit GameEditWriter(App& app) : app_(app) {}
+  Outcome Begin() override { return Outcome::Done(); }
+  bool Write(const ParameterEntry& edit) override;
+  bool Finish() override { return true; }
+
+ private:
+  App& app_;
+};
 
 }  // namespace tarnwick

@@ -5,10 +5,22 @@
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
+namespace {
+
+// The selected rows that the list has; the others are passed over.
+std::vector<int> ListedRows(const App& app, const std::vector<int>& selectedRows) {
+  std::vector<int> rows;
+  for (int row : selectedRows) {
+    if (row >= 0 && static_cast<std::size_t>(row) < app.listRows.size()) rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
 
 ParameterEntry EntryForRow(const App& app, int row) {
-  ParameterEntry entry = ParseListRow(app.view.RowText(row), row, true, app.view);
-  if (const ParameterEntry* known = FindTableEntry(app, entry.location)) entry.name = known->name;
+  ParameterEntry entry = ParseListRow(app, row, true);
+  entry.name = app.listRows[static_cast<std::size_t>(row)].entry.name;
   return entry;
 }
 
@@ -28,36 +40,38 @@ void EditValueDialog(App& app) {
   app.sourceState.editConfirmed = result;
 }
 
-void OnListDoubleClick(App& app) {
-  const std::vector<int> selected = app.view.SelectedRows();
-  if (selected.size() != 1) return;
+Outcome OnListDoubleClick(App& app, const std::vector<int>& selectedRows) {
+  const std::vector<int> selected = ListedRows(app, selectedRows);
+  if (selected.size() != 1 || selectedRows.size() != 1) return Outcome::Done();
   const int row = selected[0];
   app.editRequest = EntryForRow(app, row);
   EditValueDialog(app);
-  if (app.sourceState.editConfirmed != 1) return;
-  app.view.EnableMenuItem(MenuCommand::kSave, true);
+  if (app.sourceState.editConfirmed != 1) return Outcome::Done();
+  SetCommandEnabled(app, Command::kSave, true);
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
-  if (maxNameLength < 0) return;
-  RewriteListRow(app.view, row, app.editRequest, maxNameLength);
+  if (maxNameLength < 0) return Outcome::Done();
+  RewriteListRow(app, row, app.editRequest, maxNameLength);
   RecordPendingEdit(app.pendingEdits, app.editRequest);
+  return Outcome::Done();
 }
 
-void MultiEdit(App& app) {
-  const std::vector<int> selected = app.view.SelectedRows();
-  if (selected.empty()) return;
+Outcome MultiEdit(App& app, const std::vector<int>& selectedRows) {
+  const std::vector<int> selected = ListedRows(app, selectedRows);
+  if (selected.empty()) return Outcome::Done();
   app.editRequest = EntryForRow(app, selected[0]);
   EditValueDialog(app);
-  if (app.sourceState.editConfirmed != 1) return;
+  if (app.sourceState.editConfirmed != 1) return Outcome::Done();
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength >= 0) {
     for (int row : selected) {
       ParameterEntry entry = EntryForRow(app, row);
       entry.value = app.editRequest.value;
-      RewriteListRow(app.view, row, entry, maxNameLength);
+      RewriteListRow(app, row, entry, maxNameLength);
       RecordPendingEdit(app.pendingEdits, entry);
     }
   }
-  app.view.EnableMenuItem(MenuCommand::kSave, true);
+  SetCommandEnabled(app, Command::kSave, true);
+  return Outcome::Done();
 }
 
 }  // namespace tarnwick

@@ -1,15 +1,17 @@
 // Editing values in the list: the edit dialog, a double-click on one row,
-// and "多项修改" for all selected rows. Edits change only row texts and the
+// and "多项修改" for all selected rows. Edits change only the rows and the
 // pending edits; "保存修改" writes them.
 #pragma once
+
+#include <vector>
 
 #include "shell/app.hpp"
 
 namespace tarnwick {
 
-// The entry a row shows, for editing: ParseListRow with the row's location,
-// but with the whole name of the active table's parameter at that location
-// (a row's text cannot tell where a name with blanks ends).
+// The entry row `row` shows, for editing: ParseListRow with the row's
+// location, but with the row's whole name (a row's text cannot tell where a
+// name with blanks ends). REQUIRES: 0 <= row < app.listRows.size().
 ParameterEntry EntryForRow(const App& app, int row);
 
 // Shows the edit dialog for app.editRequest. On "确认" with a value that
@@ -17,11 +19,12 @@ ParameterEntry EntryForRow(const App& app, int row);
 // editConfirmed becomes 1; otherwise editConfirmed becomes 0.
 void EditValueDialog(App& app);
 
-// The list's double-click: edits the one selected row.
-void OnListDoubleClick(App& app);
+// The list's double-click, with the rows selected then (ascending): edits the
+// one selected row; does nothing unless exactly one row is selected.
+Outcome OnListDoubleClick(App& app, const std::vector<int>& selectedRows);
 
 // "多项修改": gives the value confirmed for the first selected row to every
-// selected row.
-void MultiEdit(App& app);
+// selected row. Does nothing without a selected row.
+Outcome MultiEdit(App& app, const std::vector<int>& selectedRows);
 
 }  // namespace tarnwick

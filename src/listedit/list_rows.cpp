@@ -6,6 +6,13 @@
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
+namespace {
+
+// Live mode lists the sixth single first, then the pairs; file mode lists
+// every single, then the pairs.
+constexpr std::size_t kLiveSingleIndex = 5;
+
+}  // namespace
 
 std::string FormatListRow(const ParameterEntry& entry, std::int32_t maxNameLength) {
   std::string row = entry.name;
@@ -27,90 +34,91 @@ std::int32_t LongestNameLength(const std::vector<ParameterEntry>& singles,
   return static_cast<std::int32_t>(longest);
 }
 
-void AppendRows(View& view, const std::vector<const ParameterEntry*>& entries,
-                std::int32_t maxNameLength) {
-  for (const ParameterEntry* entry : entries) {
-    view.AppendRow(FormatListRow(*entry, maxNameLength), entry->location);
+const ParameterEntry* EntryAtRow(const ParameterTable& table, SourceMode mode, int row) {
+  if (row < 0) return nullptr;
+  const auto r = static_cast<std::size_t>(row);
+  switch (mode) {
+    case SourceMode::kLive:
+      if (r == 0) {
+        return kLiveSingleIndex < table.singles.size() ? &table.singles[kLiveSingleIndex] : nullptr;
+      }
+      return r <= table.pairs.size() ? &table.pairs[r - 1] : nullptr;
+    case SourceMode::kFile:
+      if (r < table.singles.size()) return &table.singles[r];
+      return r - table.singles.size() < table.pairs.size() ? &table.pairs[r - table.singles.size()]
+                                                           : nullptr;
+    case SourceMode::kNone:
+      break;
   }
+  return nullptr;
 }
 
-ParameterEntry ParseListRow(const std::string& rowText, int row, bool takeLocation,
-                            const View& view) {
+std::vector<ListRow> ListRowsOf(const ParameterTable& table, SourceMode mode) {
+  std::vector<ListRow> rows;
+  for (int row = 0;; ++row) {
+    const ParameterEntry* entry = EntryAtRow(table, mode, row);
+    if (!entry) break;
+    rows.push_back({*entry, FormatListRow(*entry, table.maxNameLength)});
+  }
+  return rows;
+}
+
+const ParameterTable* ActiveTable(const App& app) {
+  switch (app.sourceState.sourceMode) {
+    case SourceMode::kLive:
+      return &app.liveParameterTable;
+    case SourceMode::kFile:
+      return &app.fileParameterTable;
+    case SourceMode::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+std::int32_t ActiveMaxNameLength(const App& app) {
+  const ParameterTable* table = ActiveTable(app);
+  return table ? table->maxNameLength : -1;
+}
+
+void ShowListRows(App& app, std::vector<ListRow> rows) {
+  app.listRows = std::move(rows);
+  app.view.SetRows(app.listRows);
+}
+
+ParameterEntry ParseListRow(const App& app, int row, bool takeLocation) {
+  const ListRow& listRow = app.listRows[static_cast<std::size_t>(row)];
+  const std::string& rowText = listRow.text;
   ParameterEntry entry;
   entry.name = rowText.substr(0, rowText.find(' '));
   const std::string trimmed = TrimBlanks(rowText);
   const std::size_t lastBlank = trimmed.rfind(' ');
   entry.value = DecimalTextToInt(lastBlank == std::string::npos ? trimmed
                                                                 : trimmed.substr(lastBlank + 1));
-  entry.location = takeLocation ? view.RowStoredValue(row) : 0;
+  entry.location = takeLocation ? listRow.entry.location : 0;
   return entry;
 }
 
-void RewriteListRow(View& view, int row, const ParameterEntry& entry, std::int32_t maxNameLength) {
-  view.SetRowText(row, FormatListRow(entry, maxNameLength));
-}
-
-const ParameterEntry* FindTableEntry(const App& app, std::int32_t location) {
-  const std::vector<ParameterEntry>* lists[2] = {nullptr, nullptr};
-  if (app.sourceState.sourceMode == SourceMode::kLive) {
-    lists[0] = &app.liveParameterTable.singles;
-    lists[1] = &app.liveParameterTable.pairs;
-  } else if (app.sourceState.sourceMode == SourceMode::kFile) {
-    lists[0] = &app.fileParameterTable.singles;
-    lists[1] = &app.fileParameterTable.pairs;
-  } else {
-    return nullptr;
-  }
-  for (const auto* list : lists) {
-    for (const ParameterEntry& entry : *list) {
-      // Empty live singles (1..5) have location 0 and no name: never a match.
-      if (entry.location == location && !(entry.location == 0 && entry.name.empty())) {
-        return &entry;
-      }
-    }
-  }
-  return nullptr;
-}
-
-std::int32_t ActiveMaxNameLength(const App& app) {
-  switch (app.sourceState.sourceMode) {
-    case SourceMode::kLive:
-      return app.liveParameterTable.maxNameLength;
-    case SourceMode::kFile:
-      return app.fileParameterTable.maxNameLength;
-    case SourceMode::kNone:
-      break;
-  }
-  return -1;
+void RewriteListRow(App& app, int row, const ParameterEntry& entry, std::int32_t maxNameLength) {
+  ListRow& listRow = app.listRows[static_cast<std::size_t>(row)];
+  listRow.text = FormatListRow(entry, maxNameLength);
+  listRow.entry.name = entry.name;
+  listRow.entry.value = entry.value;
+  app.view.UpdateRow(row, listRow);
 }
 
 std::string HoverComment(const App& app, int row) {
-  if (row < 0) return std::string();
-  const auto r = static_cast<std::size_t>(row);
-  if (app.sourceState.sourceMode == SourceMode::kLive) {
-    const LiveParameterTable& table = app.liveParameterTable;
-    if (r == 0) return table.singles.size() >= 6 ? table.singles[5].comment : std::string();
-    return r <= table.pairs.size() ? table.pairs[r - 1].comment : std::string();
-  }
-  if (app.sourceState.sourceMode == SourceMode::kFile) {
-    const FileParameterTable& table = app.fileParameterTable;
-    if (r < 6) return r < table.singles.size() ? table.singles[r].comment : std::string();
-    return r - 6 < table.pairs.size() ? table.pairs[r - 6].comment : std::string();
-  }
-  return std::string();
+  const ParameterTable* table = ActiveTable(app);
+  if (!table) return std::string();
+  const ParameterEntry* entry = EntryAtRow(*table, app.sourceState.sourceMode, row);
+  return entry ? entry->comment : std::string();
 }
 
-void OnHoverTick(App& app) {
-  const std::vector<int> selected = app.view.SelectedRows();
-  if (app.view.IsMouseOverList() && selected.size() == 1) {
-    app.view.ShowHoverLabel(HoverComment(app, selected[0]));
+void OnHoverTick(App& app, const std::vector<int>& selectedRows, bool mouseOverList) {
+  if (mouseOverList && selectedRows.size() == 1) {
+    app.view.ShowHoverLabel(HoverComment(app, selectedRows[0]));
   } else {
     app.view.HideHoverLabel();
   }
-}
-
-void OnListRightClick(App& app) {
-  if (app.sourceState.sourceMode != SourceMode::kNone) app.view.ShowListPopupMenu();
 }
 
 }  // namespace tarnwick

@@ -29,9 +29,10 @@ std::string BinaryDigits(std::int64_t value) {
   return std::string(reversed.rbegin(), reversed.rend());
 }
 
-std::string BinaryText(App& app, std::int32_t value, std::int32_t startBit, std::int32_t endBit) {
+BinaryTextResult BinaryText(std::int32_t value, std::int32_t startBit, std::int32_t endBit) {
   const int frame = FrameDigits(endBit);
-  std::string text;
+  BinaryTextResult result;
+  std::string& text = result.text;
   if (value == 0) {
     text.assign(static_cast<std::size_t>(frame), '0');
   } else if (value > 0) {
@@ -43,14 +44,12 @@ std::string BinaryText(App& app, std::int32_t value, std::int32_t startBit, std:
   } else if (frame == 32) {
     text = BinaryDigits(static_cast<std::uint32_t>(value));
   } else {
-    app.view.ShowMessage(Text(TextId::kMsgBinaryTextNegativeUndefined));
-    app.view.CloseMemoryItemsDialog();
+    result.reports.push_back({Text(TextId::kMsgBinaryTextNegativeUndefined), true});
   }
 
   const std::int64_t count = static_cast<std::int64_t>(endBit) - startBit + 1;
   if (startBit > endBit) {
-    app.view.ShowMessage(Text(TextId::kMsgBinaryTextStartAfterEnd));
-    app.view.CloseMemoryItemsDialog();
+    result.reports.push_back({Text(TextId::kMsgBinaryTextStartAfterEnd), true});
   }
 
   // Fill to the frame when the digits fit it; otherwise say so and go on
@@ -59,18 +58,24 @@ std::string BinaryText(App& app, std::int32_t value, std::int32_t startBit, std:
   if (frame > 0 && length >= 1 && length <= frame && endBit >= 0) {
     text.insert(0, static_cast<std::size_t>(frame - length), '0');
   } else {
-    app.view.ShowMessage(Text(TextId::kMsgBinaryTextUndefinedWidth) + text +
-                         Text(TextId::kMsgBinaryTextUndefinedWidthValue) + FormatDecimal(value) +
-                         Text(TextId::kMsgBinaryTextUndefinedWidthStart) + FormatDecimal(startBit) +
-                         Text(TextId::kMsgBinaryTextUndefinedWidthEnd) + FormatDecimal(endBit));
+    result.reports.push_back(
+        {Text(TextId::kMsgBinaryTextUndefinedWidth) + text +
+             Text(TextId::kMsgBinaryTextUndefinedWidthValue) + FormatDecimal(value) +
+             Text(TextId::kMsgBinaryTextUndefinedWidthStart) + FormatDecimal(startBit) +
+             Text(TextId::kMsgBinaryTextUndefinedWidthEnd) + FormatDecimal(endBit),
+         false});
   }
 
   // The piece from 1-based position L - endBit, count characters long.
   const auto filled = static_cast<std::int64_t>(text.size());
   const std::int64_t start = filled - endBit;
-  if (start < 1 || start > filled || count < 1) return std::string();
+  if (start < 1 || start > filled || count < 1) {
+    text.clear();
+    return result;
+  }
   const std::int64_t available = std::min(count, filled - start + 1);
-  return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(available));
+  text = text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(available));
+  return result;
 }
 
 std::int32_t BinaryTextToInteger(std::string_view text) {
@@ -86,27 +91,26 @@ std::int32_t BinaryTextToInteger(std::string_view text) {
   return static_cast<std::int32_t>(sum);
 }
 
-std::int32_t ReadBitRange(App& app, TargetAddress address, std::int32_t startBit,
-                          std::int32_t endBit) {
+BitRangeResult ReadBitRange(ProcessMemory& memory, const ProcessIdentity& process,
+                            TargetAddress address, std::int32_t startBit, std::int32_t endBit) {
   if (endBit >= 32) {
-    app.view.ShowMessage(Text(TextId::kMsgBitRangeEndTooLargePrefix) +
-                         FormatHex(static_cast<std::int32_t>(address)) +
-                         Text(TextId::kMsgBitRangeEndTooLargeSuffix));
-    app.view.CloseMemoryItemsDialog();
-    app.view.ShowMessage(Text(TextId::kMsgBitRangeUndefinedBit));
-    app.view.CloseMemoryItemsDialog();
-    return -1;
+    return {-1,
+            {{Text(TextId::kMsgBitRangeEndTooLargePrefix) +
+                  FormatHex(static_cast<std::int32_t>(address)) +
+                  Text(TextId::kMsgBitRangeEndTooLargeSuffix),
+              true},
+             {Text(TextId::kMsgBitRangeUndefinedBit), true}}};
   }
-  const ProcessIdentity game{app.gameTarget.processId, app.gameTarget.processStartTime};
   std::int32_t value;
   if (endBit <= 7) {
-    value = ReadByte(app.memory, game, address, 0);
+    value = ReadByte(memory, process, address, 0);
   } else if (endBit <= 15) {
-    value = ReadWord(app.memory, game, address);
+    value = ReadWord(memory, process, address);
   } else {
-    value = ReadDword(app.memory, game, address);
+    value = ReadDword(memory, process, address);
   }
-  return BinaryTextToInteger(BinaryText(app, value, startBit, endBit));
+  BinaryTextResult text = BinaryText(value, startBit, endBit);
+  return {BinaryTextToInteger(text.text), std::move(text.reports)};
 }
 
 }  // namespace tarnwick

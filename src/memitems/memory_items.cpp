@@ -95,8 +95,13 @@ std::uint8_t ParseHexByte(std::string_view text) {
 
 double ReadWoundedRate(App& app) {
   const ProcessIdentity game = Game(app);
-  const std::int32_t scaleCode =
-      ReadBitRange(app, Address(kWoundedRateSites.scaleByte), kScaleStartBit, kScaleEndBit);
+  const BitRangeResult scale = ReadBitRange(app.memory, game, Address(kWoundedRateSites.scaleByte),
+                                            kScaleStartBit, kScaleEndBit);
+  for (const CodecReport& report : scale.reports) {
+    app.view.ShowMessage(report.message);
+    if (report.closesDialog) app.view.CloseMemoryItemsDialog();
+  }
+  const std::int32_t scaleCode = scale.value;
   const double multiplier = ReadDword(app.memory, game, Address(kWoundedRateSites.rateMultiplier));
   const std::int32_t shift = ReadByte(app.memory, game, Address(kWoundedRateSites.shiftByte), 0);
   const double factor = scaleCode == 3 ? 4.0 : static_cast<double>(scaleCode);
@@ -172,13 +177,14 @@ double ParseRealText(std::string_view text) {
   return negative ? -value : value;
 }
 
-void OpenMemoryItems(App& app) {
+Outcome OpenMemoryItems(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kLive) {
-    app.view.ShowMessage(Text(TextId::kMsgNotAttached));
-    return;
+    return Outcome::Failed(TextId::kMsgNotAttached, {},
+                           Status::NoProcess(Text(TextId::kReasonNoProcess)));
   }
   MemoryItemsDialog dialog(app);
   app.view.RunMemoryItemsDialog(dialog);
+  return Outcome::Done();
 }
 
 }  // namespace tarnwick

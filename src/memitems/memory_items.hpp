@@ -33,7 +33,8 @@ std::uint8_t ParseHexByte(std::string_view text);
 
 // The game's wounded-soldier rate as a fraction (1.0 = 100%):
 // f * (M / RateDivisor) * 2 / 2^s, with the scale code g (f = g, but 4 for 3),
-// the multiplier M and the shift count s.
+// the multiplier M and the shift count s. What the bit-field codec reports
+// on the way is shown, and closes the dialog where it says so.
 double ReadWoundedRate(App& app);
 
 // Makes the game's rate `rate` (a fraction): scale code 1, shift 0, and the
@@ -50,8 +51,8 @@ std::string FormatRatePercent(double rate);
 // and exponent); 0 when there is none.
 double ParseRealText(std::string_view text);
 
-// "内存项目": opens the dialog while attached; otherwise says that the game is
-// not attached.
-void OpenMemoryItems(App& app);
+// "内存项目": opens the dialog while attached; otherwise fails with
+// "未打开游戏或未AttchtoSan12".
+Outcome OpenMemoryItems(App& app);
 
 }  // namespace tarnwick

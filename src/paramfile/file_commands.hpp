@@ -1,23 +1,36 @@
-// The menu commands on the parameter file: "打开AdjustParam.dat" and
-// "保存修改".
+// The commands on the parameter file: "打开AdjustParam.dat", and the writer
+// through which "保存修改" writes into the opened file.
 #pragma once
 
+#include "listedit/save.hpp"
 #include "shell/app.hpp"
 
 namespace tarnwick {
 
-// "打开AdjustParam.dat": from no source only. Enters file mode (even if the
-// dialog is then cancelled), lets the user choose the file, remembers its
-// directory in the settings file the first time, loads it and lists its 473
-// values. A file that cannot be opened is reported and nothing is listed.
-void OpenParameterFile(App& app);
+// "打开AdjustParam.dat": from no source only (otherwise refused). Enters file
+// mode (even if the dialog is then cancelled), lets the user choose the
+// file, remembers its directory in the settings file the first time, loads it
+// and lists its 473 values. A path the program cannot use and a file that
+// cannot be opened fail with their messages, and nothing is listed.
+Outcome OpenParameterFile(App& app);
 
-// "保存修改". In file mode: makes the backup "AdjustParam.dat.bak" beside the
-// file if there is none yet (refusing to write anything when it cannot be
-// made), writes every pending value into the file, flushes it, and keeps
-// pending (and reports) every value that could not be written. In live mode:
-// writes every pending value into the game, likewise. Disables "保存修改"
-// once nothing is pending.
-void SaveChanges(App& app);
+// Writes pending edits into the opened AdjustParam.dat. Begin makes the
+// backup "AdjustParam.dat.bak" beside the file if there is none yet, and
+// refuses to let anything be written when it cannot be made; Finish flushes
+// the file to the disk.
+class FileEditWriter final : public PendingEditWriter {
+ public:
+  explicit FileEditWriter(App& app) : app_(app) {}
+  Outcome Begin() override;
+  bool Write(const ParameterEntry& edit) override;
+  bool Finish() override;
+
+ private:
+  App& app_;
+};
+
+// Shows "读文件整数型移动读写位置失败" `count` times, as a load reports the
+// entries whose offsets it could not reach.
+void ReportSeekFailures(App& app, int count);
 
 }  // namespace tarnwick

@@ -17,27 +17,20 @@ std::int32_t PairValueLocation(const ParameterLayout& layout, int index) {
   return layout.fileTableOffset + layout.singleCount * 4 + (index - 1) * 8 + 4;
 }
 
-std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset) {
-  if (!file.IsOpen()) return -1;
-  if (!file.Seek(offset)) {
-    view.ShowMessage(Text(TextId::kMsgSeekFailed));
-    return -1;
-  }
+FileValue ReadFileInteger(File& file, std::int64_t offset) {
+  if (!file.IsOpen()) return {-1, ValueAccess::kNoFile};
+  if (!file.Seek(offset)) return {-1, ValueAccess::kSeekFailed};
   unsigned char bytes[4] = {0, 0, 0, 0};
-  if (file.Read(bytes, sizeof bytes) < 0) return -1;
-  return Int32FromLittleEndian(bytes);
+  if (file.Read(bytes, sizeof bytes) < 0) return {-1, ValueAccess::kFailed};
+  return {Int32FromLittleEndian(bytes), ValueAccess::kDone};
 }
 
-bool WriteFileInteger(View& view, File& file, std::string_view offsetText,
-                      std::string_view valueText) {
-  if (!file.IsOpen()) return false;
+ValueAccess WriteFileInteger(File& file, std::string_view offsetText, std::string_view valueText) {
+  if (!file.IsOpen()) return ValueAccess::kNoFile;
   const std::int32_t offset = DecimalTextToInt(offsetText);
   const auto bytes = LittleEndianBytes(DecimalTextToInt(valueText));
-  if (!file.Seek(offset)) {
-    view.ShowMessage(Text(TextId::kMsgSeekFailed));
-    return false;
-  }
-  return file.Write(bytes.data(), bytes.size()).ok();
+  if (!file.Seek(offset)) return ValueAccess::kSeekFailed;
+  return file.Write(bytes.data(), bytes.size()).ok() ? ValueAccess::kDone : ValueAccess::kFailed;
 }
 
 std::string DirectoryPart(std::string_view path) {
@@ -53,8 +46,8 @@ std::string DirectoryPart(std::string_view path) {
   return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
 }
 
-LoadedParameterFile LoadParameterFile(View& view, const std::string& settingsPath,
-                                      const std::string& path, const ParameterLayout& layout) {
+LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std::string& path,
+                                      const ParameterLayout& layout) {
   LoadedParameterFile loaded;
   loaded.file = File::OpenExisting(path, &loaded.openResult);
   auto fill = [&](const std::string& key, std::int32_t location) {
@@ -63,7 +56,9 @@ LoadedParameterFile LoadParameterFile(View& view, const std::string& settingsPat
     entry.name = catalogue.name;
     entry.comment = catalogue.comment;
     entry.location = location;
-    entry.value = ReadFileInteger(view, loaded.file, location);
+    const FileValue value = ReadFileInteger(loaded.file, location);
+    if (value.access == ValueAccess::kSeekFailed) ++loaded.seekFailures;
+    entry.value = value.value;
     return entry;
   };
   for (int i = 1; i <= layout.singleCount; ++i) {

@@ -12,7 +12,7 @@
 
 #include "shell/files.hpp"
 #include "shell/records.hpp"
-#include "shell/view.hpp"
+#include "shell/status.hpp"
 
 namespace tarnwick {
 
@@ -20,17 +20,27 @@ namespace tarnwick {
 std::int32_t SingleLocation(const ParameterLayout& layout, int index);
 std::int32_t PairValueLocation(const ParameterLayout& layout, int index);
 
+// How one 4-byte value of the file could be reached. The handler that reads
+// or writes it reports kSeekFailed with "读文件整数型移动读写位置失败".
+enum class ValueAccess {
+  kDone,
+  kNoFile,      // the file is not open
+  kSeekFailed,  // the position cannot be set
+  kFailed,      // the read or write itself failed
+};
+
+struct FileValue {
+  std::int32_t value = -1;  // -1 unless access is kDone
+  ValueAccess access = ValueAccess::kNoFile;
+};
+
 // The 4 bytes at `offset` as a little-endian signed integer; bytes beyond
-// the end of the file count as 0. -1 when the file is not open, or when the
-// position cannot be set (which shows "读文件整数型移动读写位置失败").
-std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset);
+// the end of the file count as 0.
+FileValue ReadFileInteger(File& file, std::int64_t offset);
 
 // Writes the value given as decimal text as 4 little-endian bytes at the
-// offset given as decimal text. False when the file is not open, when the
-// position cannot be set (which shows "读文件整数型移动读写位置失败") or when
-// not every byte was written.
-bool WriteFileInteger(View& view, File& file, std::string_view offsetText,
-                      std::string_view valueText);
+// offset given as decimal text; kDone only when every byte was written.
+ValueAccess WriteFileInteger(File& file, std::string_view offsetText, std::string_view valueText);
 
 // The path up to and including its last separator ("\" or "/"); a separator
 // in the last byte is not taken, and one that is the trail byte of a
@@ -43,12 +53,15 @@ struct LoadedParameterFile {
   FileParameterTable table;
   File file;
   Status openResult;  // why the file could not be opened, if it could not
+  // How many entries' offsets could not be reached (their values are -1);
+  // the handler shows "读文件整数型移动读写位置失败" once for each.
+  int seekFailures = 0;
 };
 
 // Opens the file at `path` and reads every parameter of `layout` from it,
 // named from the catalogue of the settings file at `settingsPath`. When the
 // file cannot be opened every value is -1 and `openResult` says why.
-LoadedParameterFile LoadParameterFile(View& view, const std::string& settingsPath,
-                                      const std::string& path, const ParameterLayout& layout);
+LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std::string& path,
+                                      const ParameterLayout& layout);
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include "listedit/list_rows.hpp"
 #include "listedit/pending_edits.hpp"
+#include "paramfile/file_commands.hpp"
 #include "paramfile/parameter_file.hpp"
 #include "shell/sha256.hpp"
 #include "shell/system_texts.hpp"
@@ -16,28 +17,18 @@ std::optional<std::string> ReadIfStock(const App& app, const std::string& path) 
 }
 
 // The stock table's entry for list row `row` in the current mode, with the
-// location the row stores; nullopt for a row without a counterpart.
+// location the row keeps; nullopt for a row without a counterpart.
 std::optional<ParameterEntry> StockEntryForRow(const App& app, const FileParameterTable& stock,
                                                int row) {
-  if (row < 0) return std::nullopt;
-  const auto r = static_cast<std::size_t>(row);
+  const ParameterEntry* found = EntryAtRow(stock, app.sourceState.sourceMode, row);
+  if (!found) return std::nullopt;
+  ParameterEntry entry = *found;
   if (app.sourceState.sourceMode == SourceMode::kLive) {
-    std::optional<ParameterEntry> entry;
-    if (r == 0 && stock.singles.size() >= 6) entry = stock.singles[5];
-    if (r >= 1 && r <= stock.pairs.size()) entry = stock.pairs[r - 1];
-    if (entry) {
-      entry->location = static_cast<std::int32_t>(
-          static_cast<std::uint32_t>(entry->location) +
-          static_cast<std::uint32_t>(app.gameTarget.layouts.front().fileBaseAddress));
-    }
-    return entry;
+    entry.location = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(entry.location) +
+        static_cast<std::uint32_t>(app.gameTarget.layouts.front().fileBaseAddress));
   }
-  if (r < 6) {
-    if (r < stock.singles.size()) return stock.singles[r];
-    return std::nullopt;
-  }
-  if (r - 6 < stock.pairs.size()) return stock.pairs[r - 6];
-  return std::nullopt;
+  return entry;
 }
 
 }  // namespace
@@ -68,39 +59,37 @@ void LearnStockImage(App& app, const std::string& path) {
   }
 }
 
-void RestoreStockValues(App& app) {
-  const std::vector<int> selected = app.view.SelectedRows();
+Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   const std::optional<std::string> image = FindStockImage(app);
-  if (!image) {
-    app.view.ShowMessage(Text(TextId::kMsgNoStockImage));
-    return;
-  }
+  if (!image) return Outcome::Failed(TextId::kMsgNoStockImage);
   // The copy is rewritten from the verified image each time; the previous
   // load's file is closed first so that the copy can be replaced.
   const std::string path = StockCopyPath(app);
   app.openFileSlots.stockCopy.Close();
   ReplaceFileContents(path, *image);
-  LoadedParameterFile stock = LoadParameterFile(app.view, AppSettingsPath(app), path,
-                                                app.gameTarget.layouts.front());
+  LoadedParameterFile stock =
+      LoadParameterFile(AppSettingsPath(app), path, app.gameTarget.layouts.front());
+  ReportSeekFailures(app, stock.seekFailures);
   // What is restored must be what was verified, whatever stands at the path.
   std::string loaded;
   if (!stock.file.ReadAll(&loaded).ok() || !IsStockImage(app, loaded)) {
-    app.view.ShowMessage(Text(TextId::kMsgNoStockImage));
-    return;
+    return Outcome::Failed(TextId::kMsgNoStockImage);
   }
   app.openFileSlots.stockCopy = std::move(stock.file);
-  if (selected.empty()) return;
+  if (selectedRows.empty()) return Outcome::Done();
 
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
-  if (maxNameLength < 0) return;
+  if (maxNameLength < 0) return Outcome::Refused();
   app.sourceState.editConfirmed = 1;
-  for (int row : selected) {
+  for (int row : selectedRows) {
+    if (row < 0 || static_cast<std::size_t>(row) >= app.listRows.size()) continue;
     const std::optional<ParameterEntry> entry = StockEntryForRow(app, stock.table, row);
     if (!entry) continue;
-    RewriteListRow(app.view, row, *entry, maxNameLength);
+    RewriteListRow(app, row, *entry, maxNameLength);
     RecordPendingEdit(app.pendingEdits, *entry);
   }
-  app.view.EnableMenuItem(MenuCommand::kSave, true);
+  SetCommandEnabled(app, Command::kSave, true);
+  return Outcome::Done();
 }
 
 }  // namespace tarnwick

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/app.hpp"
 
@@ -30,11 +31,13 @@ std::optional<std::string> FindStockImage(const App& app);
 // program. Silent: it only ever adds the copy.
 void LearnStockImage(App& app, const std::string& path);
 
-// "恢复原版数据": writes the stock copy beside the program, loads it, and gives
-// every selected row its stock value as a pending edit (row r in file mode is
-// single r + 1 for r < 6, else pair r - 5; in live mode row 0 is single 6 and
-// row r pair r, at its game address). Without a verified stock image it says
-// so and changes nothing.
-void RestoreStockValues(App& app);
+// "恢复原版数据" with the rows selected then (ascending): writes the stock copy
+// beside the program, loads it, and gives every selected row its stock value
+// as a pending edit: the stock table's entry that the row lists in the
+// current mode, at the row's location (in live mode the entry's file offset
+// plus the file image's game address). Without a verified stock image it
+// fails with "未找到原版参数文件：请先打开一次未修改过的AdjustParam.dat" and
+// changes nothing.
+Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows);
 
 }  // namespace tarnwick

@@ -120,10 +120,10 @@ Status TransferResult(ssize_t n, std::size_t size) {
 class LinuxProcessMemory final : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override {
-    DIR* proc = ::opendir("/proc");
+    const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
     if (!proc) return {};
     ProcessIdentity found;
-    while (const dirent* entry = ::readdir(proc)) {
+    while (const dirent* entry = ::readdir(proc.get())) {
       char* end = nullptr;
       const long pid = std::strtol(entry->d_name, &end, 10);
       if (*end != '\0' || pid <= 0 || pid > INT32_MAX) continue;
@@ -142,7 +142,6 @@ class LinuxProcessMemory final : public ProcessMemory {
         break;
       }
     }
-    ::closedir(proc);
     return found;
   }
 

@@ -39,40 +39,55 @@ UnitCoordinateLayout DefaultUnitCoordinateLayout() {
   return layout;
 }
 
+std::size_t Index(Command command) { return static_cast<std::size_t>(command); }
+
 }  // namespace
 
 App::App(View& view, ProcessMemory& memory, std::string programDirectory)
     : view(view), memory(memory), programDirectory(std::move(programDirectory)) {
-  // Every record starts in its initial state; the one layout is all zero
-  // until the main window is created.
-  gameTarget.layouts.resize(1);
+  gameTarget.processName = Text(TextId::kGameProcessName);
+  gameTarget.layouts.assign(1, DefaultParameterLayout());
+  unitCoordinateLayout = DefaultUnitCoordinateLayout();
+  unitStrideHex = "658";
+  openFileDialog.filterDescription = Text(TextId::kOpenFilterDescription);
+  openFileDialog.filterPattern = Text(TextId::kOpenFilterPattern);
   stockImage.expectedDigest = std::string(ShippedStockImageDigest());
   stockImage.builtIn = std::string(BuiltInStockImage());
 }
 
 std::string AppSettingsPath(const App& app) { return SettingsPath(app.programDirectory); }
 
-void OnMainWindowCreated(App& app) {
-  app.openFileDialog.filterDescription = Text(TextId::kOpenFilterDescription);
-  app.openFileDialog.filterPattern = Text(TextId::kOpenFilterPattern);
-  app.view.EnableMenuItem(MenuCommand::kDetach, false);
-  app.view.EnableMenuItem(MenuCommand::kSave, false);
-  app.gameTarget.processName = Text(TextId::kGameProcessName);
+void StartSession(App& app) {
   const std::string remembered =
       ReadProfileString(AppSettingsPath(app), Text(TextId::kSettingsSectionBase),
                         Text(TextId::kSettingsKeyDirectory));
   if (!remembered.empty()) app.openFileDialog.initialDirectory = remembered;
-  app.gameTarget.layouts.assign(1, DefaultParameterLayout());
-  app.openFileSlots = OpenFileSlots();
-  app.unitCoordinateLayout = DefaultUnitCoordinateLayout();
-  app.unitStrideHex = "658";
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<Command>(i);
+    SetCommandEnabled(app, command, command != Command::kDetach && command != Command::kSave);
+  }
+  SetRepairOn(app, false);
   app.view.SetTimerPeriod(TimerId::kHover, kHoverTimerPeriod);
   app.view.SetTimerPeriod(TimerId::kRepair, 0);
 }
 
-void OnMainWindowDestroyed(App& app) {
+void EndSession(App& app) {
   app.openFileSlots.parameterFile.Close();
   app.openFileSlots.stockCopy.Close();
+}
+
+bool IsCommandEnabled(const App& app, Command command) {
+  return app.commandStates.enabled[Index(command)];
+}
+
+void SetCommandEnabled(App& app, Command command, bool enabled) {
+  app.commandStates.enabled[Index(command)] = enabled;
+  app.view.RenderCommandEnabled(command, enabled);
+}
+
+void SetRepairOn(App& app, bool on) {
+  app.commandStates.repairOn = on;
+  app.view.RenderRepairChecked(on);
 }
 
 }  // namespace tarnwick

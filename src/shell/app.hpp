@@ -1,10 +1,14 @@
 // App: every record of the current work, owned in one place, plus the
 // services the handlers reach the world through. Handlers are free functions
-// taking App&, in the subsystem that owns them.
+// taking App&, in the subsystem that owns them; front ends reach them only
+// through src/controller.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "shell/command.hpp"
 #include "shell/records.hpp"
 #include "shell/view.hpp"
 
@@ -21,7 +25,20 @@ struct StockImageSettings {
   std::string builtIn;
 };
 
+// Which commands are enabled, and whether the coordinate repair is on. Every
+// command starts enabled and the repair off; a session's start disables
+// "Dettach from San12" and "保存修改".
+struct CommandStates {
+  std::array<bool, kCommandCount> enabled;
+  bool repairOn = false;
+
+  CommandStates() { enabled.fill(true); }
+};
+
 struct App {
+  // Every record starts in its initial state, with the program's fixed
+  // defaults in place: the game's name and its one parameter layout, the
+  // coordinate repair's layout and stride, the open-file dialog's filter.
   // REQUIRES: `view` and `memory` outlive the App. `programDirectory` is the
   // program's directory in GBK, without a trailing separator; the settings
   // file and the stock copy live there.
@@ -45,17 +62,28 @@ struct App {
   std::string unitBaseHex;
   OpenFileDialogState openFileDialog;
   StockImageSettings stockImage;
+  // The rows of the parameter list, as the View was last told to show them.
+  std::vector<ListRow> listRows;
+  CommandStates commandStates;
 };
 
 // The settings file's path for this App.
 std::string AppSettingsPath(const App& app);
 
-// The main window's created handler: the open-file dialog's filter and
-// remembered directory, the start state of the menus and timers, the game
-// target and its layout, the coordinate repair's defaults.
-void OnMainWindowCreated(App& app);
+// Starts a session of work, for any front end: reads the remembered
+// directory from the settings file, shows the start state of the commands
+// ("Dettach from San12" and "保存修改" disabled, the repair off) and starts
+// the hover timer (500 ms) with the repair timer stopped.
+void StartSession(App& app);
 
-// The main window's will-be-destroyed handler: closes both open files.
-void OnMainWindowDestroyed(App& app);
+// Ends the session: closes both open files.
+void EndSession(App& app);
+
+bool IsCommandEnabled(const App& app, Command command);
+// Records whether `command` is enabled and has the View render it.
+void SetCommandEnabled(App& app, Command command, bool enabled);
+// Records whether the coordinate repair is on and has the View render the
+// check mark of "修复战场坐标".
+void SetRepairOn(App& app, bool on);
 
 }  // namespace tarnwick

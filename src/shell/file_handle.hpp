@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shell/status.hpp"
 
@@ -32,10 +33,19 @@ std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* sta
 std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Status* status);
 Status Flush(Handle handle);
 
+// Sets `*status` to `failure` and gives kNone, for OpenExisting's failures.
+inline Handle Failed(Status failure, Status* status) {
+  *status = std::move(failure);
+  return kNone;
+}
+
 // The failure for a GBK path that has no form in the system's encoding.
 Status BadPath();
 
 // Writes every byte of `bytes` at the position of `handle` (files.cpp).
 Status WriteAll(Handle handle, std::string_view bytes);
+// Appends everything from the position of `handle` to the end to `bytes`
+// (files.cpp).
+Status ReadToEnd(Handle handle, std::string* bytes);
 
 }  // namespace tarnwick::file_handle

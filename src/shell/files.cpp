@@ -24,6 +24,17 @@ Status WriteAll(Handle handle, std::string_view bytes) {
   return Status::OK();
 }
 
+Status ReadToEnd(Handle handle, std::string* bytes) {
+  char chunk[65536];
+  while (true) {
+    Status status;
+    const std::int64_t n = ReadOnce(handle, chunk, sizeof chunk, &status);
+    if (n < 0) return status;
+    if (n == 0) return Status::OK();
+    bytes->append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace file_handle
 
 File::~File() { Close(); }

@@ -59,19 +59,14 @@ namespace file_handle {
 
 Handle OpenExisting(const std::string& gbkPath, Status* status) {
   const auto native = GbkToUtf8(gbkPath);
-  if (!native) {
-    *status = BadPath();
-    return kNone;
-  }
+  if (!native) return Failed(BadPath(), status);
   UniqueFd fd(::open(native->c_str(), O_RDWR | O_CLOEXEC));
   if (!fd.valid()) {
-    *status = PosixError(errno);
-    return kNone;
+    return Failed(PosixError(errno), status);
   }
   struct stat st;
   if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    *status = PosixError(EISDIR);
-    return kNone;
+    return Failed(PosixError(EISDIR), status);
   }
   *status = Status::OK();
   return fd.release();
@@ -144,14 +139,7 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
   if (!native) return file_handle::BadPath();
   const UniqueFd fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return PosixError(errno);
-  char chunk[65536];
-  while (true) {
-    Status status;
-    const std::int64_t n = file_handle::ReadOnce(fd.get(), chunk, sizeof chunk, &status);
-    if (n < 0) return status;
-    if (n == 0) return Status::OK();
-    bytes->append(chunk, static_cast<std::size_t>(n));
-  }
+  return file_handle::ReadToEnd(fd.get(), bytes);
 }
 
 Status ReplaceFileContents(const std::string& path, std::string_view bytes) {

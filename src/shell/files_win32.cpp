@@ -63,16 +63,12 @@ namespace file_handle {
 
 Handle OpenExisting(const std::string& gbkPath, Status* status) {
   const auto native = NativePath(gbkPath);
-  if (!native) {
-    *status = BadPath();
-    return kNone;
-  }
+  if (!native) return Failed(BadPath(), status);
   HANDLE file = CreateFileW(native->c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    *status = WindowsError(GetLastError());
-    return kNone;
+    return Failed(WindowsError(GetLastError()), status);
   }
   *status = Status::OK();
   return reinterpret_cast<Handle>(file);
@@ -156,15 +152,7 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return WindowsError(GetLastError());
-  char chunk[65536];
-  while (true) {
-    Status status;
-    const std::int64_t n = file_handle::ReadOnce(reinterpret_cast<file_handle::Handle>(file.get()),
-                                                 chunk, sizeof chunk, &status);
-    if (n < 0) return status;
-    if (n == 0) return Status::OK();
-    bytes->append(chunk, static_cast<std::size_t>(n));
-  }
+  return file_handle::ReadToEnd(reinterpret_cast<file_handle::Handle>(file.get()), bytes);
 }
 
 Status ReplaceFileContents(const std::string& path, std::string_view bytes) {

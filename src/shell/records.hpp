@@ -34,20 +34,25 @@ struct SourceState {
   std::int32_t editConfirmed = 0;
 };
 
-// Parameters read from the game's memory. In live mode only the sixth single
-// is filled; the others stay empty.
-struct LiveParameterTable {
+// The parameters of one source: singles (catalogue keys LP1..LP6) and pairs
+// (LP[1]..LP[467]). Read from an AdjustParam.dat it is the file table, whose
+// file OpenFileSlots holds; read from the game's memory it is the live table,
+// in which only the sixth single is filled and the others stay empty.
+struct ParameterTable {
   std::int32_t maxNameLength = 0;  // bytes of the longest name in either list
   std::vector<ParameterEntry> singles;
   std::vector<ParameterEntry> pairs;
 };
+using FileParameterTable = ParameterTable;
+using LiveParameterTable = ParameterTable;
 
-// Parameters read from an AdjustParam.dat. The file itself is held in
-// OpenFileSlots, which owns it.
-struct FileParameterTable {
-  std::int32_t maxNameLength = 0;
-  std::vector<ParameterEntry> singles;  // catalogue keys LP1..LP6
-  std::vector<ParameterEntry> pairs;    // catalogue keys LP[1]..LP[467]
+// One row of the parameter list: the entry it shows (its value as the row
+// shows it, its location) and its text in the row layout.
+struct ListRow {
+  ParameterEntry entry;
+  std::string text;
+
+  friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 
 // Where the parameter table lies in the file and in the game's memory.

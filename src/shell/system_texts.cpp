@@ -109,14 +109,17 @@ const std::string& Text(TextId id) {
 
 std::string_view TextUtf8(TextId id) { return kTexts[static_cast<std::size_t>(id)].utf8; }
 
-std::string FormatText(TextId id, std::initializer_list<std::string_view> args) {
-  const std::string& pattern = Text(id);
+namespace {
+
+// `pattern` with each "{}" that starts a character replaced by the next of
+// [first, last); a "{}" beyond the arguments is dropped.
+template <typename It>
+std::string Substitute(const std::string& pattern, It first, It last) {
   std::string out;
-  auto next = args.begin();
   std::size_t pos = 0;
   while (pos < pattern.size()) {
     if (pattern.compare(pos, 2, "{}") == 0) {
-      if (next != args.end()) out.append(*next++);
+      if (first != last) out.append(*first++);
       pos += 2;
     } else {
       const std::size_t next = NextCharOffset(pattern, pos);
@@ -125,6 +128,16 @@ std::string FormatText(TextId id, std::initializer_list<std::string_view> args) 
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatText(TextId id, std::initializer_list<std::string_view> args) {
+  return Substitute(Text(id), args.begin(), args.end());
+}
+
+std::string FormatText(TextId id, const std::vector<std::string>& args) {
+  return Substitute(Text(id), args.begin(), args.end());
 }
 
 std::string WithReason(std::string message, std::string_view reason) {

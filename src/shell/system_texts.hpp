@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 
@@ -84,6 +85,7 @@ std::string_view TextUtf8(TextId id);
 
 // Text(id) with every "{}" replaced, in order, by the next of `args`.
 std::string FormatText(TextId id, std::initializer_list<std::string_view> args);
+std::string FormatText(TextId id, const std::vector<std::string>& args);
 
 // `message`, then on a line of its own `reason` (the system's explanation),
 // unless that is empty.

@@ -1,6 +1,12 @@
-// What the handlers ask of the user interface, in plain types. Each front end
-// (the Windows GUI, the Linux GUI, the tests' FakeView) implements it; the
-// handlers never see a window handle or a toolkit type.
+// What the handlers ask of a front end, in plain types. Each front end (the
+// Windows window, the Linux window, the command line, the tests' FakeView)
+// implements it; the handlers never see a window handle or a toolkit type.
+//
+// A View renders what the core decides: the rows of the list, which commands
+// are enabled, whether the repair is on. The core keeps that state itself
+// (App) and never reads it back from a widget. What the user does (a chosen
+// command, the selected rows, the mouse over the list) comes into the core
+// with the event that needs it, through src/controller.
 #pragma once
 
 #include <cstdint>
@@ -8,19 +14,11 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick {
+#include "shell/command.hpp"
+#include "shell/outcome.hpp"
+#include "shell/records.hpp"
 
-// The menu items the handlers enable, disable or check.
-enum class MenuCommand {
-  kAttach,            // "Attch to San12     "  F6
-  kDetach,            // "Dettach from San12"   F7
-  kOpen,              // "打开AdjustParam.dat"   Ctrl+O
-  kSave,              // "保存修改"              Ctrl+S
-  kMemoryItems,       // "内存项目"
-  kCoordinateRepair,  // "修复战场坐标" (checkable)
-  kMultiEdit,         // "多项修改" (list pop-up)
-  kRestoreStock,      // "恢复原版数据" (list pop-up)
-};
+namespace tarnwick {
 
 enum class TimerId {
   kHover,   // the hover label's tick
@@ -29,9 +27,9 @@ enum class TimerId {
 
 // What the open-file dialog shows.
 struct OpenFileRequest {
-  std::string filterDescription;
-  std::string filterPattern;
-  std::string initialDirectory;  // empty = the system's choice
+  std::string filterDescription;  // GBK
+  std::string filterPattern;      // GBK
+  std::string initialDirectory;   // GBK; empty = the system's choice
 };
 
 // How the edit dialog was closed and what its box held then.
@@ -64,33 +62,31 @@ class View {
  public:
   virtual ~View() = default;
 
-  // Menus.
-  virtual void EnableMenuItem(MenuCommand item, bool enabled) = 0;
-  virtual void CheckMenuItem(MenuCommand item, bool checked) = 0;
-  virtual bool IsMenuItemChecked(MenuCommand item) const = 0;
-  // Shows "Adjustparm修改菜单" at the mouse cursor; a chosen item comes back
-  // as its command after this returns.
-  virtual void ShowListPopupMenu() = 0;
+  // Command states, as the core set them: an enabled or disabled menu item
+  // (or shortcut), and the check mark of "修复战场坐标".
+  virtual void RenderCommandEnabled(Command command, bool enabled) = 0;
+  virtual void RenderRepairChecked(bool checked) = 0;
 
-  // The parameter list. Rows count from 0; each carries a text and a stored
-  // 32-bit integer.
-  virtual void AppendRow(const std::string& text, std::int32_t stored) = 0;
-  virtual void DeleteAllRows() = 0;
-  virtual int RowCount() const = 0;
-  virtual std::vector<int> SelectedRows() const = 0;  // ascending
-  virtual std::string RowText(int row) const = 0;
-  virtual void SetRowText(int row, const std::string& text) = 0;
-  virtual std::int32_t RowStoredValue(int row) const = 0;
+  // Shows "Adjustparm修改菜单" ("多项修改", "恢复原版数据") at the mouse
+  // cursor and returns when it closes: the chosen command, or nullopt.
+  virtual std::optional<Command> ShowListPopupMenu() = 0;
 
-  // The hover label above the list.
-  virtual bool IsMouseOverList() const = 0;  // the list itself, not its header
-  virtual void ShowHoverLabel(const std::string& caption) = 0;  // caption, raise, show
+  // The parameter list: `rows` replace every row (an empty vector clears the
+  // list); UpdateRow replaces row `row` (0-based) alone. Each row carries its
+  // entry (name, value, location) and the text to show for it.
+  virtual void SetRows(const std::vector<ListRow>& rows) = 0;
+  virtual void UpdateRow(int row, const ListRow& listRow) = 0;
+
+  // The hover label above the list: caption, raised to the top, shown.
+  virtual void ShowHoverLabel(const std::string& caption) = 0;
   virtual void HideHoverLabel() = 0;
 
   // Timers: a period of 0 stops the timer.
   virtual void SetTimerPeriod(TimerId timer, int milliseconds) = 0;
 
   // Modal dialogs. Timers keep ticking while they are open.
+  // The file the user chose, as its full path in UTF-8, or nullopt when the
+  // dialog was cancelled. The core decides whether it can use the path.
   virtual std::optional<std::string> RunOpenFileDialog(const OpenFileRequest& request) = 0;
   virtual EditDialogAnswer RunEditDialog(const std::string& label, const std::string& boxText) = 0;
   virtual void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) = 0;
@@ -100,6 +96,10 @@ class View {
 
   // A message box: caption "信息：", one OK button; returns when it is closed.
   virtual void ShowMessage(const std::string& text) = 0;
+
+  // What a command came to, once it has run. By default a failure with a
+  // message shows that message; a command line maps it to its exit code.
+  virtual void ReportOutcome(const Outcome& outcome);
 };
 
 }  // namespace tarnwick

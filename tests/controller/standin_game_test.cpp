@@ -30,9 +30,9 @@ class StandinGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(standin_.problem().empty()) << standin_.problem();
-    OnMainWindowCreated(app_);
+    StartSession(app_);
     app_.gameTarget.processName = standin_.name();
-    RunMenuCommand(app_, MenuCommand::kAttach);
+    RunCommand(app_, Command::kAttach, view_.selection);
     ASSERT_TRUE(view_.messages.empty()) << view_.messages.front();
     ASSERT_EQ(view_.rows.size(), 468u);
   }
@@ -60,9 +60,9 @@ TEST_F(StandinGameTest, AnEditSavedIntoTheGameLandsAtItsAddress) {
 
   view_.Select({2});
   view_.editAnswers.push_back(Confirm("-4321"));
-  OnListDoubleClicked(app_);
+  OnListDoubleClicked(app_, view_.selection);
   EXPECT_EQ(GameInt32(0x035F9BF0 + 16), 1000);  // not before saving
-  RunMenuCommand(app_, MenuCommand::kSave);
+  RunCommand(app_, Command::kSave, view_.selection);
   EXPECT_TRUE(view_.messages.empty());
   EXPECT_EQ(GameInt32(0x035F9BF0 + 16), -4321);
   EXPECT_EQ(GameInt32(0x035F9BF0 + 8), 750);  // its neighbours unchanged
@@ -77,9 +77,9 @@ TEST_F(StandinGameTest, TheRepairMovesADriftedRecordBackInOneTick) {
   ASSERT_TRUE(game().Poke(record9 + 0x44, Int32Bytes(-2000000)));
   ASSERT_TRUE(game().Poke(record9 + 0x2C, Int32Bytes(17)));
 
-  RunMenuCommand(app_, MenuCommand::kCoordinateRepair);
+  RunCommand(app_, Command::kCoordinateRepair, view_.selection);
   ASSERT_EQ(view_.TimerPeriod(TimerId::kRepair), 1000);
-  OnTimerTick(app_, TimerId::kRepair);
+  OnTimerTick(app_, TimerId::kRepair, {});
   EXPECT_EQ(GameInt32(record9 + 0x44), GameInt32(record0 + 0x44));
   EXPECT_EQ(GameInt32(record9 + 0x2C), GameInt32(record0 + 0x2C));
   EXPECT_EQ(app_.unitBaseHex, FormatHex(static_cast<std::int32_t>(record0)));
@@ -92,7 +92,7 @@ TEST_F(StandinGameTest, ApplyingMemoryItemsPatchesTheGamesCode) {
     view.memoryItemsBoxes = {"32767", "-7", "50"};
     view.ClickApply(logic);
   };
-  RunMenuCommand(app_, MenuCommand::kMemoryItems);
+  RunCommand(app_, Command::kMemoryItems, view_.selection);
   EXPECT_EQ(created, (MemoryItemsBoxes{"15000", "100", "24.99999995925"}));
   EXPECT_TRUE(view_.messages.empty());
   for (TargetAddress address : {0x51F1DCu, 0x51F1E3u, 0x51ECCCu, 0x51ECD3u}) {
@@ -109,14 +109,14 @@ TEST_F(StandinGameTest, ApplyingMemoryItemsPatchesTheGamesCode) {
 }
 
 TEST_F(StandinGameTest, OnceTheGameHasExitedNothingIsTouched) {
-  RunMenuCommand(app_, MenuCommand::kCoordinateRepair);
+  RunCommand(app_, Command::kCoordinateRepair, view_.selection);
   ASSERT_TRUE(game().Exit());
-  OnTimerTick(app_, TimerId::kRepair);
+  OnTimerTick(app_, TimerId::kRepair, {});
   EXPECT_EQ(app_.unitBaseHex, "FFFFFFFF");
   view_.Select({1});
   view_.editAnswers.push_back(Confirm("5"));
-  OnListDoubleClicked(app_);
-  RunMenuCommand(app_, MenuCommand::kSave);
+  OnListDoubleClicked(app_, view_.selection);
+  RunCommand(app_, Command::kSave, view_.selection);
   EXPECT_EQ(view_.messages, std::vector<std::string>{testing::Gbk("有1项修改未能写入，已保留待保存")});
   EXPECT_EQ(app_.pendingEdits.size(), 1u);
 }

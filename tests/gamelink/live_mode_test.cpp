@@ -35,7 +35,7 @@ class LiveModeTest : public testing::LiveFixture {
   void EditRow(int row, const std::string& text) {
     view.Select({row});
     view.editAnswers.push_back(Confirm(text));
-    OnListDoubleClick(app);
+    DoubleClick();
   }
 };
 
@@ -45,8 +45,8 @@ TEST_F(LiveModeTest, AttachingWithoutTheGameSaysSoAndChangesNothing) {
   EXPECT_TRUE(view.rows.empty());
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
   EXPECT_EQ(app.gameTarget.processId, 0);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kOpen));
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kDetach));
+  EXPECT_TRUE(view.IsEnabled(Command::kOpen));
+  EXPECT_FALSE(view.IsEnabled(Command::kDetach));
 
   // With the game running, a later attach succeeds.
   StartGame(SyntheticParameterImage());
@@ -76,10 +76,10 @@ TEST_F(LiveModeTest, AttachingLists468ValuesAtTheirAddresses) {
   // Singles 1..5 are neither read nor listed.
   ASSERT_EQ(app.liveParameterTable.singles.size(), 6u);
   EXPECT_EQ(app.liveParameterTable.singles[0], ParameterEntry());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kOpen));
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kDetach));
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kAttach));
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kOpen));
+  EXPECT_TRUE(view.IsEnabled(Command::kDetach));
+  EXPECT_TRUE(view.IsEnabled(Command::kAttach));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
   // One read for the whole table.
   ASSERT_EQ(game().log().size(), 1u);
   EXPECT_EQ(game().log()[0].address, 0x035F9BF0u);
@@ -90,10 +90,10 @@ TEST_F(LiveModeTest, HoverShowsTheLiveComments) {
   AttachToSynthetic();
   view.mouseOverList = true;
   view.Select({0});
-  OnHoverTick(app);
+  Tick(TimerId::kHover);
   EXPECT_EQ(view.hoverCaption, Gbk("六号说明"));
   view.Select({1});
-  OnHoverTick(app);
+  Tick(TimerId::kHover);
   EXPECT_EQ(view.hoverCaption, Gbk("一号"));
   EXPECT_EQ(HoverComment(app, 468), "");
 }
@@ -106,9 +106,9 @@ TEST_F(LiveModeTest, ASecondAttachOrAnAttachBesideAFileDoesNothing) {
   EXPECT_EQ(view.rows.size(), 468u);
   EXPECT_TRUE(view.messages.empty());
 
-  DetachSource(app);
+  Run(Command::kDetach);
   view.openFileAnswers.push_back(std::nullopt);
-  OpenParameterFile(app);
+  Run(Command::kOpen);
   Attach();
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
   EXPECT_TRUE(view.rows.empty());
@@ -123,8 +123,8 @@ TEST_F(LiveModeTest, UnreadableGameMemoryIsReportedAndLeavesNoSource) {
   EXPECT_EQ(view.messages[0].substr(0, prefix.size()), prefix);
   EXPECT_TRUE(view.rows.empty());
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kOpen));
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kDetach));
+  EXPECT_TRUE(view.IsEnabled(Command::kOpen));
+  EXPECT_FALSE(view.IsEnabled(Command::kDetach));
 }
 
 TEST_F(LiveModeTest, RefusedAccessSaysWhatToDo) {
@@ -143,7 +143,7 @@ TEST_F(LiveModeTest, SavingWritesEachPendingValueAtItsAddressAndNothingElse) {
   EXPECT_EQ(PeekInt32(0x035F9BF0), 1500);  // nothing written before saving
   const std::string settingsBefore = testing::ReadFileBytes(SettingsFile());
   game().ClearLog();
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_EQ(PeekInt32(0x035F9BF0), -1);
   EXPECT_EQ(PeekInt32(0x035F9BF0 + 3736), 31337);
   ASSERT_EQ(game().log().size(), 2u);
@@ -153,7 +153,7 @@ TEST_F(LiveModeTest, SavingWritesEachPendingValueAtItsAddressAndNothingElse) {
   EXPECT_EQ(game().Peek(kGameId, kImageAddress, 3768).substr(0, 28),
             SyntheticParameterImage().substr(0, 28));
   EXPECT_TRUE(app.pendingEdits.empty());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
   // No file is touched in live mode: no backup beside the program, and the
   // settings file as it was.
   EXPECT_FALSE(FileExists(programDirectory.File("AdjustParam.dat.bak")));
@@ -167,29 +167,29 @@ TEST_F(LiveModeTest, AValueThatCannotBeWrittenStaysPending) {
   EditRow(2, "22");
   EditRow(3, "33");
   game().FailNthWrite(2);
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_EQ(PeekInt32(0x035F9BF0 + 8), 11);
   EXPECT_EQ(PeekInt32(0x035F9BF0 + 16), 1000);
   EXPECT_EQ(PeekInt32(0x035F9BF0 + 24), 33);
   ASSERT_EQ(app.pendingEdits.size(), 1u);
   EXPECT_EQ(app.pendingEdits[0].value, 22);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
   EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有1项修改未能写入，已保留待保存")});
 }
 
 TEST_F(LiveModeTest, DetachingDiscardsEditsAndALaterAttachShowsTheGame) {
   AttachToSynthetic();
   EditRow(1, "5");
-  DetachSource(app);
+  Run(Command::kDetach);
   EXPECT_TRUE(view.rows.empty());
   EXPECT_TRUE(app.pendingEdits.empty());
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
   EXPECT_EQ(app.sourceState.editConfirmed, 0);
   EXPECT_TRUE(app.liveParameterTable.pairs.empty());
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kAttach));
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kOpen));
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kDetach));
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kAttach));
+  EXPECT_TRUE(view.IsEnabled(Command::kOpen));
+  EXPECT_FALSE(view.IsEnabled(Command::kDetach));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
   Attach();
   EXPECT_EQ(view.rows[1].text, FormatListRow({"Attack", "", 750, 0}, app.liveParameterTable.maxNameLength));
 }
@@ -197,41 +197,41 @@ TEST_F(LiveModeTest, DetachingDiscardsEditsAndALaterAttachShowsTheGame) {
 TEST_F(LiveModeTest, DetachingAFileClosesItAndDetachingTwiceIsHarmless) {
   OpenFile(WriteParameterFile(SyntheticParameterImage()));
   ASSERT_TRUE(app.openFileSlots.parameterFile.IsOpen());
-  DetachSource(app);
+  Run(Command::kDetach);
   EXPECT_FALSE(app.openFileSlots.parameterFile.IsOpen());
   EXPECT_TRUE(app.fileParameterTable.pairs.empty());
   EXPECT_EQ(app.fileParameterTable.maxNameLength, 0);
-  DetachSource(app);
+  Run(Command::kDetach);
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
 }
 
 TEST_F(LiveModeTest, TheRepairSwitchWorksOnlyWhileAttached) {
-  ToggleCoordinateRepair(app);  // no source
+  Run(Command::kCoordinateRepair);  // no source
   OpenFile(WriteParameterFile(SyntheticParameterImage()));
-  ToggleCoordinateRepair(app);  // a file
+  Run(Command::kCoordinateRepair);  // a file
   EXPECT_EQ(view.messages, (std::vector<std::string>{Text(TextId::kMsgNotAttached),
                                                      Text(TextId::kMsgNotAttached)}));
-  EXPECT_FALSE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  EXPECT_FALSE(view.IsRepairChecked());
   EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 0);
 
-  DetachSource(app);
+  Run(Command::kDetach);
   AttachToSynthetic();
-  ToggleCoordinateRepair(app);
-  EXPECT_TRUE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  Run(Command::kCoordinateRepair);
+  EXPECT_TRUE(view.IsRepairChecked());
   EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 1000);
-  ToggleCoordinateRepair(app);
-  EXPECT_FALSE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  Run(Command::kCoordinateRepair);
+  EXPECT_FALSE(view.IsRepairChecked());
   EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 0);
 }
 
 TEST_F(LiveModeTest, DetachingLeavesTheRepairTicking) {
   AttachToSynthetic();
-  ToggleCoordinateRepair(app);
-  DetachSource(app);
-  EXPECT_TRUE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  Run(Command::kCoordinateRepair);
+  Run(Command::kDetach);
+  EXPECT_TRUE(view.IsRepairChecked());
   EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 1000);
-  ToggleCoordinateRepair(app);  // refused until attached again
-  EXPECT_TRUE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  Run(Command::kCoordinateRepair);  // refused until attached again
+  EXPECT_TRUE(view.IsRepairChecked());
   EXPECT_EQ(view.messages.back(), Text(TextId::kMsgNotAttached));
 }
 
@@ -243,7 +243,7 @@ TEST_F(LiveModeTest, RestoringRows0And1GivesTheirGameAddresses) {
   Attach();
   EditRow(1, "99");
   view.Select({0, 1});
-  RestoreStockValues(app);
+  Run(Command::kRestoreStock);
   EXPECT_TRUE(view.messages.empty());
   const std::int32_t width = app.liveParameterTable.maxNameLength;
   EXPECT_EQ(view.rows[0].text, FormatListRow({"LP6", "", 1500, 0}, width));
@@ -254,14 +254,14 @@ TEST_F(LiveModeTest, RestoringRows0And1GivesTheirGameAddresses) {
   EXPECT_EQ(app.pendingEdits[1].location, 0x035F9BF0);
   EXPECT_EQ(app.pendingEdits[1].value, 1500);
   EXPECT_EQ(PeekInt32(0x035F9BF0), 1);  // nothing reaches the game before saving
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_EQ(PeekInt32(0x035F9BF0), 1500);
   EXPECT_EQ(PeekInt32(0x035F9BF0 + 8), 750);
 }
 
 TEST_F(LiveModeTest, ATickWithTheRepairOffStopsTheTimer) {
   view.SetTimerPeriod(TimerId::kRepair, 1000);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 0);
 }
 

@@ -41,7 +41,7 @@ class RepairTest : public testing::LiveFixture {
     UseTableAt(kTable);
     Attach();
     ASSERT_EQ(app.sourceState.sourceMode, SourceMode::kLive);
-    ToggleCoordinateRepair(app);
+    Run(Command::kCoordinateRepair);
     game().ClearLog();
   }
 
@@ -98,7 +98,7 @@ TEST_F(RepairTest, TheThresholdIsStrict) {
     SetWord(0, kFirstAxis[0], c.reference);
     SetWord(8, kFirstAxis[0], c.record);
     SetWord(8, kFirstAxis[1], 123);  // a word of the group that differs
-    RepairTick(app);
+    Tick(TimerId::kRepair);
     EXPECT_EQ(Word(8, kFirstAxis[1]) == Word(0, kFirstAxis[1]), c.repaired)
         << c.reference << " vs " << c.record;
     EXPECT_EQ(AxisLikeReference(8, kFirstAxis), c.repaired) << c.reference << " vs " << c.record;
@@ -109,7 +109,7 @@ TEST_F(RepairTest, TheAxesAreDecidedIndependently) {
   SetWord(9, kSecondAxis[0], 9000001);  // second axis drifted by 2,000,001
   SetWord(9, kSecondAxis[4], 1);
   SetWord(9, kFirstAxis[2], 42);        // first axis: compared word within range
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_TRUE(AxisLikeReference(9, kSecondAxis));
   EXPECT_EQ(Word(9, kFirstAxis[2]), 42);
   EXPECT_EQ(SuccessfulWrites(), 5u);
@@ -117,7 +117,7 @@ TEST_F(RepairTest, TheAxesAreDecidedIndependently) {
 
 TEST_F(RepairTest, Records8To13AreRepairedAndNoOthers) {
   for (int r = 1; r < kRecords; ++r) SetWord(r, kFirstAxis[0], -9000000);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   for (int r = 1; r < kRecords; ++r) {
     const bool checked = r >= 8 && r <= 13;
     EXPECT_EQ(Word(r, kFirstAxis[0]) == Word(0, kFirstAxis[0]), checked) << "record " << r;
@@ -138,7 +138,7 @@ TEST_F(RepairTest, Records8To13AreRepairedAndNoOthers) {
 TEST_F(RepairTest, APresenceWordOfZeroExaminesNoRecord) {
   SetWord(0, kPresence, 0);
   SetWord(8, kFirstAxis[0], 0);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
   EXPECT_EQ(SuccessfulWrites(), 0u);
 }
@@ -146,7 +146,7 @@ TEST_F(RepairTest, APresenceWordOfZeroExaminesNoRecord) {
 TEST_F(RepairTest, ABrokenChainStopsTheTick) {
   SetWord(8, kFirstAxis[0], 0);
   PokeInt32(kChain + 0x100 + 0x8, 0x00000010);  // the third link points nowhere
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
   EXPECT_EQ(SuccessfulWrites(), 0u);
   EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
@@ -155,7 +155,7 @@ TEST_F(RepairTest, ABrokenChainStopsTheTick) {
 TEST_F(RepairTest, OutsideABattleNothingBeyondTheStateIsRead) {
   SetWord(8, kFirstAxis[0], 0);
   SetState(899999);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   // Four reads for the table chain, two for the state chain, nothing else.
   EXPECT_EQ(game().log().size(), 6u);
   EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
@@ -168,7 +168,7 @@ TEST_F(RepairTest, AReferenceWordThatCannotBeReadIsNotWritten) {
   SetWord(10, kFirstAxis[0], 0);
   for (int k = 1; k < 5; ++k) SetWord(10, kFirstAxis[k], -k);
   game().Unmap(kGameId, 0x40001000, 0x1000);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_EQ(Word(10, 0x40), 5000000);
   EXPECT_EQ(Word(10, 0x38), 5000001);
   EXPECT_EQ(Word(10, 0x5C), 5000002);
@@ -183,7 +183,7 @@ TEST_F(RepairTest, APresenceWordThatCannotBeReadSkipsTheRecords) {
   UseTableAt(0x70000FF0);
   SetWord(8, kFirstAxis[0], 0);
   game().Unmap(kGameId, 0x70000000, 0x1000);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_EQ(SuccessfulWrites(), 0u);
   EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
 }
@@ -201,7 +201,7 @@ TEST_F(RepairTest, AGameThatIsNoLongerTheAttachedOneIsLeftAlone) {
   game().Poke(kGameId, kChain, chain);
   game().Map(kGameId, kTableRoot & ~0xFFFu, 0x1000, PageProtection::kReadWrite);
   game().Poke(kGameId, kTableRoot & ~0xFFFu, roots);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_EQ(SuccessfulWrites(), 0u);
   EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
   EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
@@ -209,7 +209,7 @@ TEST_F(RepairTest, AGameThatIsNoLongerTheAttachedOneIsLeftAlone) {
 
 TEST_F(RepairTest, AfterTheGameExitsTheTicksFindNothing) {
   game().EndProcess(kGameId);
-  RepairTick(app);
+  Tick(TimerId::kRepair);
   EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
   EXPECT_EQ(SuccessfulWrites(), 0u);
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "listedit/pending_edits.hpp"
+#include "support/app_fixture.hpp"
 #include "support/fake_view.hpp"
 #include "support/gbk_literal.hpp"
 
@@ -37,28 +41,75 @@ TEST(ListRowsTest, FormatListRowPadsNamesToTheLongestInBytes) {
   EXPECT_EQ(FormatListRow(Entry("Speed", -12), 8).size(), 20u);
 }
 
-TEST(ListRowsTest, ParseListRowReadsBackNameValueAndLocation) {
-  testing::FakeView view;
-  view.AppendRow("Speed      -12      ", 36);
-  view.AppendRow(Gbk("攻击 力") + "   7      ", 44);
-  view.AppendRow(Gbk("速度") + "   " + Gbk("１２") + "      ", 52);
+// An App whose list holds `rows` (text, location), without a source.
+class ListRowsAppTest : public ::testing::Test {
+ protected:
+  void List(const std::vector<std::pair<std::string, std::int32_t>>& rows) {
+    std::vector<ListRow> listed;
+    for (const auto& [text, location] : rows) listed.push_back({Entry("whole name", 0, location), text});
+    ShowListRows(app_, std::move(listed));
+  }
 
-  const ParameterEntry first = ParseListRow(view.RowText(0), 0, true, view);
-  EXPECT_EQ(first, (ParameterEntry{"Speed", "", -12, 36}));
-  EXPECT_EQ(ParseListRow(view.RowText(0), 0, false, view).location, 0);
+  testing::FakeView view_;
+  testing::UntouchedProcessMemory memory_;
+  App app_{view_, memory_, "."};
+};
+
+TEST_F(ListRowsAppTest, ParseListRowReadsBackNameValueAndLocationFromTheCoresRows) {
+  List({{"Speed      -12      ", 36},
+        {Gbk("攻击 力") + "   7      ", 44},
+        {Gbk("速度") + "   " + Gbk("１２") + "      ", 52}});
+  ASSERT_EQ(view_.rows.size(), 3u);  // the View was told to show them
+
+  EXPECT_EQ(ParseListRow(app_, 0, true), (ParameterEntry{"Speed", "", -12, 36}));
+  EXPECT_EQ(ParseListRow(app_, 0, false).location, 0);
   // The name ends at the first blank, however the parameter is really called.
-  EXPECT_EQ(ParseListRow(view.RowText(1), 1, true, view), (ParameterEntry{Gbk("攻击"), "", 7, 44}));
+  EXPECT_EQ(ParseListRow(app_, 1, true), (ParameterEntry{Gbk("攻击"), "", 7, 44}));
   // The value is read like typed text: full-width digits count.
-  EXPECT_EQ(ParseListRow(view.RowText(2), 2, true, view).value, 12);
+  EXPECT_EQ(ParseListRow(app_, 2, true).value, 12);
 }
 
-TEST(ListRowsTest, RewriteListRowCanBeReadBack) {
-  testing::FakeView view;
-  view.AppendRow("old", 8);
-  RewriteListRow(view, 0, Entry(Gbk("速度"), -1), 10);
-  EXPECT_EQ(view.rows[0].text, FormatListRow(Entry(Gbk("速度"), -1), 10));
-  EXPECT_EQ(view.rows[0].stored, 8);  // the stored location never changes
-  EXPECT_EQ(ParseListRow(view.rows[0].text, 0, true, view), (ParameterEntry{Gbk("速度"), "", -1, 8}));
+TEST_F(ListRowsAppTest, RewriteListRowUpdatesTheCoresRowAndTheView) {
+  List({{"old", 8}, {"other", 12}});
+  RewriteListRow(app_, 0, Entry(Gbk("速度"), -1, 999), 10);
+  const std::string expected = FormatListRow(Entry(Gbk("速度"), -1), 10);
+  EXPECT_EQ(app_.listRows[0].text, expected);
+  EXPECT_EQ(app_.listRows[0].entry.value, -1);
+  EXPECT_EQ(app_.listRows[0].entry.location, 8);  // a row's location never changes
+  EXPECT_EQ(view_.rows[0].text, expected);
+  EXPECT_EQ(view_.rows[0].stored, 8);
+  EXPECT_EQ(view_.rowsUpdated, 1);
+  EXPECT_EQ(view_.rows[1].text, "other");
+  EXPECT_EQ(ParseListRow(app_, 0, true), (ParameterEntry{Gbk("速度"), "", -1, 8}));
+}
+
+TEST(ListRowsTest, EntryAtRowKnowsTheRowOrderOfBothModes) {
+  ParameterTable table;
+  for (int i = 1; i <= 6; ++i) table.singles.push_back(Entry("LP" + std::to_string(i), i));
+  for (int j = 1; j <= 3; ++j) table.pairs.push_back(Entry("LP[" + std::to_string(j) + "]", 100 + j));
+  struct Case {
+    SourceMode mode;
+    int row;
+    std::optional<std::string> name;  // nullopt: no entry
+  };
+  const Case cases[] = {
+      {SourceMode::kFile, 0, "LP1"},   {SourceMode::kFile, 5, "LP6"},
+      {SourceMode::kFile, 6, "LP[1]"}, {SourceMode::kFile, 8, "LP[3]"},
+      {SourceMode::kFile, 9, {}},      {SourceMode::kFile, -1, {}},
+      {SourceMode::kLive, 0, "LP6"},   {SourceMode::kLive, 1, "LP[1]"},
+      {SourceMode::kLive, 3, "LP[3]"}, {SourceMode::kLive, 4, {}},
+      {SourceMode::kNone, 0, {}},
+  };
+  for (const auto& c : cases) {
+    const ParameterEntry* entry = EntryAtRow(table, c.mode, c.row);
+    ASSERT_EQ(entry != nullptr, c.name.has_value()) << static_cast<int>(c.mode) << " row " << c.row;
+    if (entry) {
+      EXPECT_EQ(entry->name, *c.name) << static_cast<int>(c.mode) << " row " << c.row;
+    }
+  }
+  EXPECT_EQ(ListRowsOf(table, SourceMode::kFile).size(), 9u);
+  EXPECT_EQ(ListRowsOf(table, SourceMode::kLive).size(), 4u);
+  EXPECT_TRUE(ListRowsOf(table, SourceMode::kNone).empty());
 }
 
 TEST(PendingEditsTest, OneElementPerLocationKeepingTheFirstEditsPlace) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "shell/system_texts.hpp"
-#include "support/app_fixture.hpp"
 #include "support/gbk_literal.hpp"
 
 namespace tarnwick {
@@ -11,14 +10,12 @@ namespace {
 
 using testing::Gbk;
 
-class BitFieldTest : public testing::AppFixture {};
-
 std::string UndefinedWidthMessage(const std::string& text, int value, int start, int end) {
   return Gbk("取二进制文本时未定义的位数信息   ") + text + Gbk("    整数  ") + std::to_string(value) +
          Gbk("  起始BIT ") + std::to_string(start) + Gbk("   结束bit ") + std::to_string(end);
 }
 
-TEST_F(BitFieldTest, BinaryDigits) {
+TEST(BitFieldTest, BinaryDigits) {
   EXPECT_EQ(BinaryDigits(77), "1001101");
   EXPECT_EQ(BinaryDigits(1), "1");
   EXPECT_EQ(BinaryDigits(0), "");
@@ -26,7 +23,7 @@ TEST_F(BitFieldTest, BinaryDigits) {
   EXPECT_EQ(BinaryDigits(4294967295LL), std::string(32, '1'));
 }
 
-TEST_F(BitFieldTest, BinaryTextCutsTheRangeWithItsMessages) {
+TEST(BitFieldTest, BinaryTextCutsTheRangeWithItsMessages) {
   const std::string startAfterEnd = Gbk("取二进制文本 起始bit ＞ 结束bit");
   const std::string negativeUndefined = Gbk("取二进制文本时 整数<0且属于未定义的情况");
   struct Case {
@@ -52,17 +49,20 @@ TEST_F(BitFieldTest, BinaryTextCutsTheRangeWithItsMessages) {
       {0, -2, -1, "", {UndefinedWidthMessage("00000000", 0, -2, -1)}, 0},
   };
   for (const auto& c : cases) {
-    view.messages.clear();
-    view.memoryItemsCloseRequests = 0;
-    EXPECT_EQ(BinaryText(app, c.value, c.start, c.end), c.expected)
-        << c.value << " [" << c.start << ", " << c.end << "]";
-    EXPECT_EQ(view.messages, c.messages) << c.value << " [" << c.start << ", " << c.end << "]";
-    EXPECT_EQ(view.memoryItemsCloseRequests, c.dialogClosings)
-        << c.value << " [" << c.start << ", " << c.end << "]";
+    const BinaryTextResult result = BinaryText(c.value, c.start, c.end);
+    EXPECT_EQ(result.text, c.expected) << c.value << " [" << c.start << ", " << c.end << "]";
+    std::vector<std::string> messages;
+    int closings = 0;
+    for (const CodecReport& report : result.reports) {
+      messages.push_back(report.message);
+      closings += report.closesDialog ? 1 : 0;
+    }
+    EXPECT_EQ(messages, c.messages) << c.value << " [" << c.start << ", " << c.end << "]";
+    EXPECT_EQ(closings, c.dialogClosings) << c.value << " [" << c.start << ", " << c.end << "]";
   }
 }
 
-TEST_F(BitFieldTest, BinaryTextMatchesShiftAndMaskOnValidRanges) {
+TEST(BitFieldTest, BinaryTextMatchesShiftAndMaskOnValidRanges) {
   // Within a frame, the text's value is (value >> start) masked to its width.
   for (std::int32_t value : {0x4D, 0xC0, 0x3F, 0x1234, -1, -300, 0x7FFF1234}) {
     for (std::int32_t end : {7, 15, 31}) {
@@ -73,16 +73,17 @@ TEST_F(BitFieldTest, BinaryTextMatchesShiftAndMaskOnValidRanges) {
         const auto pattern = static_cast<std::uint32_t>(value) &
                              (frame == 32 ? 0xFFFFFFFFu : ((1u << frame) - 1));
         const std::uint32_t mask = width == 32 ? 0xFFFFFFFFu : ((1u << width) - 1);
-        EXPECT_EQ(BinaryTextToInteger(BinaryText(app, value, start, end)),
+        const BinaryTextResult result = BinaryText(value, start, end);
+        EXPECT_EQ(BinaryTextToInteger(result.text),
                   static_cast<std::int32_t>((pattern >> start) & mask))
             << value << " [" << start << ", " << end << "]";
+        EXPECT_TRUE(result.reports.empty()) << value << " [" << start << ", " << end << "]";
       }
     }
   }
-  EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(BitFieldTest, BinaryTextToInteger) {
+TEST(BitFieldTest, BinaryTextToInteger) {
   struct Case {
     std::string text;
     std::int32_t expected;

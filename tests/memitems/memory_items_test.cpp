@@ -52,7 +52,7 @@ class MemoryItemsTest : public testing::LiveFixture {
       created = v.memoryItemsBoxes;
       if (script) script(logic, v);
     };
-    OpenMemoryItems(app);
+    Run(Command::kMemoryItems);
     return created;
   }
 
@@ -67,10 +67,10 @@ class MemoryItemsTest : public testing::LiveFixture {
 };
 
 TEST_F(MemoryItemsTest, TheDialogOpensOnlyWhileAttached) {
-  DetachSource(app);
-  OpenMemoryItems(app);  // no source
+  Run(Command::kDetach);
+  Run(Command::kMemoryItems);  // no source
   OpenFile(WriteParameterFile(testing::SyntheticParameterImage()));
-  OpenMemoryItems(app);  // a file, not the game
+  Run(Command::kMemoryItems);  // a file, not the game
   EXPECT_EQ(view.memoryItemsDialogsRun, 0);
   EXPECT_EQ(view.messages, (std::vector<std::string>{Gbk("未打开游戏或未AttchtoSan12"),
                                                      Gbk("未打开游戏或未AttchtoSan12")}));
@@ -207,33 +207,36 @@ TEST_F(MemoryItemsTest, ReadBitRangeReadsTheScaleCode) {
   const Case cases[] = {{0x4D, 1}, {0xC0, 3}, {0x3F, 0}, {0x80, 2}};
   for (const auto& c : cases) {
     game().Poke(kGameId, kScaleByte, std::string(1, static_cast<char>(c.byte)));
-    EXPECT_EQ(ReadBitRange(app, kScaleByte, 6, 7), c.code) << int{c.byte};
+    const BitRangeResult read = ReadBitRange(game(), Game(), kScaleByte, 6, 7);
+    EXPECT_EQ(read.value, c.code) << int{c.byte};
+    EXPECT_TRUE(read.reports.empty()) << int{c.byte};
   }
-  EXPECT_TRUE(view.messages.empty());
 }
 
 TEST_F(MemoryItemsTest, ReadBitRangeWidthFollowsTheEndBit) {
   PokeInt32(0x479260, 0x12345678);
-  EXPECT_EQ(ReadBitRange(app, 0x479260, 8, 15), 0x56);   // a 16-bit read
-  EXPECT_EQ(ReadBitRange(app, 0x479260, 16, 31), 0x1234);  // a 32-bit read
+  EXPECT_EQ(ReadBitRange(game(), Game(), 0x479260, 8, 15).value, 0x56);     // a 16-bit read
+  EXPECT_EQ(ReadBitRange(game(), Game(), 0x479260, 16, 31).value, 0x1234);  // a 32-bit read
   ASSERT_EQ(game().log().size(), 2u);
   EXPECT_EQ(game().log()[0].size, 2u);
   EXPECT_EQ(game().log()[1].size, 4u);
 }
 
 TEST_F(MemoryItemsTest, ReadBitRangeBeyondBit31ReadsNothing) {
-  EXPECT_EQ(ReadBitRange(app, kScaleByte, 0, 32), -1);
-  EXPECT_EQ(view.messages,
-            (std::vector<std::string>{Gbk("程序读取47924A的位信息时因结束bit>31而失败"),
-                                      Gbk("读取位信息时读取了未定义的BIT")}));
-  EXPECT_EQ(view.memoryItemsCloseRequests, 2);
+  const BitRangeResult read = ReadBitRange(game(), Game(), kScaleByte, 0, 32);
+  EXPECT_EQ(read.value, -1);
+  // Each message closes the memory-items dialog, the codec's only user.
+  EXPECT_EQ(read.reports,
+            (std::vector<CodecReport>{{Gbk("程序读取47924A的位信息时因结束bit>31而失败"), true},
+                                      {Gbk("读取位信息时读取了未定义的BIT"), true}}));
   EXPECT_TRUE(game().log().empty());
 }
 
 TEST_F(MemoryItemsTest, AnUnreadableByteReadsAsZero) {
   game().EndProcess(kGameId);
-  EXPECT_EQ(ReadBitRange(app, kScaleByte, 6, 7), 0);
-  EXPECT_TRUE(view.messages.empty());
+  const BitRangeResult read = ReadBitRange(game(), Game(), kScaleByte, 6, 7);
+  EXPECT_EQ(read.value, 0);
+  EXPECT_TRUE(read.reports.empty());
 }
 
 TEST(MemoryItemsTextTest, ParseHexByteAndRealTexts) {

@@ -40,7 +40,7 @@ class FileModeTest : public testing::AppFixture {
   void EditRow(int row, const std::string& text) {
     view.Select({row});
     view.editAnswers.push_back(Confirm(text));
-    OnListDoubleClick(app);
+    DoubleClick();
   }
 
   std::string RowText(const std::string& name, std::int32_t value) const {
@@ -49,14 +49,14 @@ class FileModeTest : public testing::AppFixture {
 };
 
 TEST_F(FileModeTest, StartState) {
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kDetach));
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
-  for (MenuCommand item : {MenuCommand::kAttach, MenuCommand::kOpen, MenuCommand::kMemoryItems,
-                           MenuCommand::kCoordinateRepair, MenuCommand::kMultiEdit,
-                           MenuCommand::kRestoreStock}) {
+  EXPECT_FALSE(view.IsEnabled(Command::kDetach));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
+  for (Command item : {Command::kAttach, Command::kOpen, Command::kMemoryItems,
+                           Command::kCoordinateRepair, Command::kMultiEdit,
+                           Command::kRestoreStock}) {
     EXPECT_TRUE(view.IsEnabled(item)) << static_cast<int>(item);
   }
-  EXPECT_FALSE(view.IsChecked(MenuCommand::kCoordinateRepair));
+  EXPECT_FALSE(view.IsRepairChecked());
   EXPECT_TRUE(view.rows.empty());
   EXPECT_EQ(view.TimerPeriod(TimerId::kHover), 500);
   EXPECT_EQ(view.TimerPeriod(TimerId::kRepair), 0);
@@ -78,19 +78,19 @@ TEST_F(FileModeTest, StartState) {
 
 TEST_F(FileModeTest, TheRememberedDirectoryIsTheDialogsStartingPlace) {
   WriteFileBytes(SettingsFile(), "[base]\r\nAdjust_Pach=" + Gbk("D:\\游戏\\") + "\r\n");
-  OnMainWindowCreated(app);
+  StartSession(app);
   EXPECT_EQ(app.openFileDialog.initialDirectory, Gbk("D:\\游戏\\"));
 }
 
 TEST_F(FileModeTest, CancellingTheDialogStillEntersFileMode) {
   view.openFileAnswers.push_back(std::nullopt);
-  OpenParameterFile(app);
+  Run(Command::kOpen);
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kAttach));
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kDetach));
+  EXPECT_FALSE(view.IsEnabled(Command::kAttach));
+  EXPECT_TRUE(view.IsEnabled(Command::kDetach));
   EXPECT_TRUE(view.rows.empty());
   // A second open does nothing until detached: no dialog is shown.
-  OpenParameterFile(app);
+  Run(Command::kOpen);
   EXPECT_EQ(view.openFileRequests.size(), 1u);
 }
 
@@ -116,10 +116,10 @@ TEST_F(FileModeTest, OpeningListsAll473ValuesInOrderWithTheirOffsets) {
   EXPECT_EQ(view.rows[472].text, "LP[467]   15      ");
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
   EXPECT_TRUE(app.openFileSlots.parameterFile.IsOpen());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
   EXPECT_TRUE(view.messages.empty());
 
-  OpenParameterFile(app);  // ignored while a file is open
+  Run(Command::kOpen);  // ignored while a file is open
   EXPECT_EQ(view.openFileRequests.size(), 1u);
   EXPECT_EQ(view.rows.size(), 473u);
 }
@@ -152,6 +152,40 @@ TEST_F(FileModeTest, AFileThatCannotBeOpenedIsReportedAndNothingIsListed) {
   EXPECT_FALSE(app.openFileSlots.parameterFile.IsOpen());
 }
 
+TEST_F(FileModeTest, APathWithoutAGbkFormIsRefusedByTheCoreWithItsMessage) {
+  // U+1F600 has no GBK form: the program could neither open nor remember it.
+  const std::string chosen = programDirectory.path() + "/\xF0\x9F\x98\x80/AdjustParam.dat";
+  view.openFileAnswersUtf8.push_back(chosen);
+  const Outcome outcome = Run(Command::kOpen);
+  EXPECT_TRUE(outcome.failed());
+  ASSERT_EQ(view.messages.size(), 1u);
+  // The path shows with "?" where a character has no GBK form.
+  const std::string prefix = Gbk("文件路径中有本程序无法处理的字符，请将文件放到其他文件夹后重试：") +
+                             programDirectory.path() + "/?";
+  const std::string suffix = "?/AdjustParam.dat";
+  EXPECT_EQ(view.messages[0].substr(0, prefix.size()), prefix);
+  EXPECT_TRUE(view.messages[0].ends_with(suffix)) << view.messages[0];
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_EQ(app.openFileDialog.chosenPath, "");
+  EXPECT_EQ(ReadProfileString(SettingsFile(), "base", "Adjust_Pach"), "");
+  // The mode and the menus stay as entering file mode left them.
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
+  EXPECT_TRUE(view.IsEnabled(Command::kDetach));
+}
+
+TEST_F(FileModeTest, ADisabledCommandIsRefusedByTheCoreWhateverTheFrontEndShows) {
+  OpenSynthetic();
+  EditRow(0, "5");
+  ASSERT_TRUE(IsCommandEnabled(app, Command::kSave));
+  // A front end that failed to grey the item out, or a shortcut: still refused.
+  app.commandStates.enabled[static_cast<std::size_t>(Command::kSave)] = false;
+  const Outcome outcome = Run(Command::kSave);
+  EXPECT_EQ(outcome.kind, Outcome::Kind::kRefused);
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(Int32At(ReadFileBytes(app.openFileDialog.chosenPath), 8), 20);
+  EXPECT_TRUE(view.messages.empty());
+}
+
 TEST_F(FileModeTest, ShortAndEmptyFilesListZerosBeyondTheirEnd) {
   OpenFile(WriteParameterFile(SyntheticParameterImage().substr(0, 34)));
   ASSERT_EQ(view.rows.size(), 473u);
@@ -181,7 +215,7 @@ TEST_F(FileModeTest, HoverShowsTheCommentOfTheOneSelectedRow) {
     view.Select(c.selection);
     view.mouseOverList = c.mouseOverList;
     view.hoverCaption.clear();
-    OnHoverTick(app);
+    Tick(TimerId::kHover);
     EXPECT_EQ(view.hoverVisible, c.visible) << "selection size " << c.selection.size();
     if (c.visible) {
       EXPECT_EQ(view.hoverCaption, c.caption);
@@ -191,11 +225,11 @@ TEST_F(FileModeTest, HoverShowsTheCommentOfTheOneSelectedRow) {
 }
 
 TEST_F(FileModeTest, ThePopUpMenuOpensOnlyWithASource) {
-  OnListRightClick(app);
+  RightClick();
   EXPECT_EQ(view.popupMenusShown, 0);
   OpenSynthetic();
   view.Select({});
-  OnListRightClick(app);  // even without a selection
+  RightClick();  // even without a selection
   EXPECT_EQ(view.popupMenusShown, 1);
 }
 
@@ -203,7 +237,7 @@ TEST_F(FileModeTest, DoubleClickNeedsExactlyOneSelectedRow) {
   OpenSynthetic();
   for (const std::vector<int>& selection : {std::vector<int>{}, std::vector<int>{3, 4}}) {
     view.Select(selection);
-    OnListDoubleClick(app);
+    DoubleClick();
   }
   EXPECT_TRUE(view.editDialogs.empty());
 }
@@ -216,7 +250,7 @@ TEST_F(FileModeTest, AConfirmedChangeRewritesTheRowAndBecomesPending) {
   EXPECT_EQ(view.editDialogs[0].boxText, "1000");
   EXPECT_EQ(view.rows[7].text, RowText("Defence", -3));
   EXPECT_EQ(view.rows[7].stored, 44);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
   EXPECT_EQ(app.sourceState.editConfirmed, 1);
   ASSERT_EQ(app.pendingEdits.size(), 1u);
   EXPECT_EQ(app.pendingEdits[0].location, 44);
@@ -231,11 +265,11 @@ TEST_F(FileModeTest, ConfirmingTheShownValueOrCancellingChangesNothing) {
   EditRow(7, "1000");
   EXPECT_EQ(app.sourceState.editConfirmed, 0);
   view.editAnswers.push_back(Cancel());
-  OnListDoubleClick(app);
+  DoubleClick();
   EXPECT_EQ(app.sourceState.editConfirmed, 0);
   EXPECT_EQ(view.rows[7].text, before);
   EXPECT_TRUE(app.pendingEdits.empty());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
 }
 
 TEST_F(FileModeTest, TypedTextIsReadAsItsLeadingNumber) {
@@ -272,7 +306,7 @@ TEST_F(FileModeTest, MultiEditGivesOneValueToEverySelectedRow) {
   EditRow(9, "77");  // already pending before the multi-edit
   view.Select({12, 6, 9});
   view.editAnswers.push_back(Confirm("-5"));
-  MultiEdit(app);
+  Run(Command::kMultiEdit);
   ASSERT_EQ(view.editDialogs.size(), 2u);
   EXPECT_EQ(view.editDialogs[1].label, Gbk("攻击 力"));  // the first selected row
   EXPECT_EQ(view.editDialogs[1].boxText, "750");
@@ -284,24 +318,24 @@ TEST_F(FileModeTest, MultiEditGivesOneValueToEverySelectedRow) {
   EXPECT_EQ(app.pendingEdits[1].location, 36);  // then new ones in row order
   EXPECT_EQ(app.pendingEdits[2].location, 84);
   for (const ParameterEntry& edit : app.pendingEdits) EXPECT_EQ(edit.value, -5);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
 }
 
 TEST_F(FileModeTest, MultiEditChangesNothingUnlessTheFirstRowsValueChanges) {
   OpenSynthetic();
   view.Select({});
-  MultiEdit(app);
+  Run(Command::kMultiEdit);
   EXPECT_TRUE(view.editDialogs.empty());  // no selection: no dialog
 
   view.Select({6, 7});
   view.editAnswers.push_back(Confirm("750"));  // row 6's own value
-  MultiEdit(app);
+  Run(Command::kMultiEdit);
   view.editAnswers.push_back(Cancel());
-  MultiEdit(app);
+  Run(Command::kMultiEdit);
   EXPECT_EQ(view.editDialogs.size(), 2u);
   EXPECT_EQ(view.rows[7].text, RowText("Defence", 1000));
   EXPECT_TRUE(app.pendingEdits.empty());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
 }
 
 TEST_F(FileModeTest, SavingWritesExactlyTheChangedValuesAfterOneBackup) {
@@ -309,7 +343,7 @@ TEST_F(FileModeTest, SavingWritesExactlyTheChangedValuesAfterOneBackup) {
   const std::string original = SyntheticParameterImage();
   EditRow(0, "-1");
   EditRow(472, "123456");
-  SaveChanges(app);
+  Run(Command::kSave);
 
   std::string expected = WithInt32At(original, 8, -1);
   expected = WithInt32At(expected, 3764, 123456);
@@ -319,7 +353,7 @@ TEST_F(FileModeTest, SavingWritesExactlyTheChangedValuesAfterOneBackup) {
   const std::string backup = DirectoryPart(path) + "AdjustParam.dat.bak";
   EXPECT_EQ(ReadFileBytes(backup), original);
   EXPECT_TRUE(app.pendingEdits.empty());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
   EXPECT_EQ(app.sourceState.editConfirmed, 0);
   EXPECT_TRUE(view.messages.empty());
   // The rows keep showing the saved values.
@@ -327,8 +361,8 @@ TEST_F(FileModeTest, SavingWritesExactlyTheChangedValuesAfterOneBackup) {
 
   // A second save leaves the backup as it was before the first one.
   EditRow(1, "42");
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
-  SaveChanges(app);
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
+  Run(Command::kSave);
   EXPECT_EQ(Int32At(ReadFileBytes(path), 12), 42);
   EXPECT_EQ(ReadFileBytes(backup), original);
 }
@@ -339,7 +373,7 @@ TEST_F(FileModeTest, TheBackupLiesBesideTheFileWhateverItsName) {
       WriteParameterFile(SyntheticParameterImage(), Gbk("存档"), "Params-copy.dat");
   OpenFile(path);
   EditRow(0, "1");
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_EQ(ReadFileBytes(DirectoryPart(path) + "AdjustParam.dat.bak"), SyntheticParameterImage());
   EXPECT_FALSE(FileExists(programDirectory.File("AdjustParam.dat.bak")));
 }
@@ -349,13 +383,13 @@ TEST_F(FileModeTest, WithoutAPossibleBackupNothingIsWritten) {
   // A directory in the backup's place: no file can be made there.
   testing::MakeDirectory(DirectoryPart(path) + "AdjustParam.dat.bak");
   EditRow(0, "5");
-  SaveChanges(app);
+  Run(Command::kSave);
   ASSERT_EQ(view.messages.size(), 1u);
   const std::string expected = Gbk("无法创建备份文件AdjustParam.dat.bak，修改未保存");
   EXPECT_EQ(view.messages[0].substr(0, expected.size()), expected);
   EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
   EXPECT_EQ(app.pendingEdits.size(), 1u);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
 }
 
 TEST_F(FileModeTest, ValuesThatCannotBeWrittenStayPendingAndAreCounted) {
@@ -364,12 +398,12 @@ TEST_F(FileModeTest, ValuesThatCannotBeWrittenStayPendingAndAreCounted) {
   EditRow(1, "6");
   // A location no file position can have stands for a value that fails.
   app.pendingEdits.insert(app.pendingEdits.begin() + 1, ParameterEntry{"bad", "", 7, -4});
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_EQ(Int32At(ReadFileBytes(path), 8), 5);
   EXPECT_EQ(Int32At(ReadFileBytes(path), 12), 6);
   ASSERT_EQ(app.pendingEdits.size(), 1u);
   EXPECT_EQ(app.pendingEdits[0].location, -4);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
   EXPECT_EQ(view.messages, (std::vector<std::string>{Text(TextId::kMsgSeekFailed),
                                                      Gbk("有1项修改未能写入，已保留待保存")}));
 }
@@ -380,7 +414,7 @@ TEST_F(FileModeTest, WithTheFileGoneEveryValueStaysPending) {
   EditRow(0, "5");
   EditRow(1, "6");
   app.openFileSlots.parameterFile.Close();
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_EQ(app.pendingEdits.size(), 2u);
   EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有2项修改未能写入，已保留待保存")});
   EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
@@ -388,18 +422,18 @@ TEST_F(FileModeTest, WithTheFileGoneEveryValueStaysPending) {
 }
 
 TEST_F(FileModeTest, SavingWithoutASourceDoesNothing) {
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_TRUE(view.messages.empty());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
 }
 
 TEST_F(FileModeTest, ClosingTheMainWindowClosesTheFiles) {
   OpenSynthetic();
   ASSERT_TRUE(app.openFileSlots.parameterFile.IsOpen());
-  OnMainWindowDestroyed(app);
+  EndSession(app);
   EXPECT_FALSE(app.openFileSlots.parameterFile.IsOpen());
   EXPECT_FALSE(app.openFileSlots.stockCopy.IsOpen());
-  OnMainWindowDestroyed(app);  // closing again has no effect
+  EndSession(app);  // closing again has no effect
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
-#include "support/fake_view.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
 #include "support/temp_dir.hpp"
@@ -12,7 +11,6 @@
 namespace tarnwick {
 namespace {
 
-using testing::FakeView;
 using testing::Gbk;
 using testing::HexBytes;
 using testing::ReadFileBytes;
@@ -33,7 +31,6 @@ TEST(ParameterFileTest, ReadFileIntegerReadsLittleEndianAndZeroBeyondTheEnd) {
   const std::string path = dir.File("p.dat");
   WriteFileBytes(path, HexBytes("01 02 03 04 FF FF FF FF 34 12"));
   File file = File::OpenExisting(path);
-  FakeView view;
   struct Case {
     std::int64_t offset;
     std::int32_t expected;
@@ -43,22 +40,22 @@ TEST(ParameterFileTest, ReadFileIntegerReadsLittleEndianAndZeroBeyondTheEnd) {
       {9, 0x12},       {10, 0}, {400, 0},     // at and beyond the end
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReadFileInteger(view, file, c.offset), c.expected) << "offset " << c.offset;
+    const FileValue read = ReadFileInteger(file, c.offset);
+    EXPECT_EQ(read.value, c.expected) << "offset " << c.offset;
+    EXPECT_EQ(read.access, ValueAccess::kDone) << "offset " << c.offset;
   }
-  EXPECT_TRUE(view.messages.empty());
 }
 
 TEST(ParameterFileTest, ReadFileIntegerWithoutAFileOrPositionFails) {
-  FakeView view;
   File none;
-  EXPECT_EQ(ReadFileInteger(view, none, 0), -1);
-  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(ReadFileInteger(none, 0).value, -1);
+  EXPECT_EQ(ReadFileInteger(none, 0).access, ValueAccess::kNoFile);
 
   TempDir dir;
   WriteFileBytes(dir.File("p.dat"), "abcd");
   File file = File::OpenExisting(dir.File("p.dat"));
-  EXPECT_EQ(ReadFileInteger(view, file, -4), -1);
-  EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgSeekFailed)});
+  EXPECT_EQ(ReadFileInteger(file, -4).value, -1);
+  EXPECT_EQ(ReadFileInteger(file, -4).access, ValueAccess::kSeekFailed);
 }
 
 TEST(ParameterFileTest, WriteFileIntegerWritesFourBytesFromDecimalTexts) {
@@ -66,17 +63,15 @@ TEST(ParameterFileTest, WriteFileIntegerWritesFourBytesFromDecimalTexts) {
   const std::string path = dir.File("p.dat");
   WriteFileBytes(path, std::string(12, 'x'));
   File file = File::OpenExisting(path);
-  FakeView view;
-  EXPECT_TRUE(WriteFileInteger(view, file, "4", "-1"));
-  EXPECT_TRUE(WriteFileInteger(view, file, "8", "305419896"));  // 0x12345678
+  EXPECT_EQ(WriteFileInteger(file, "4", "-1"), ValueAccess::kDone);
+  EXPECT_EQ(WriteFileInteger(file, "8", "305419896"), ValueAccess::kDone);  // 0x12345678
   ASSERT_TRUE(file.Flush().ok());
   EXPECT_EQ(ReadFileBytes(path), "xxxx" + HexBytes("FF FF FF FF 78 56 34 12"));
 
   File none;
-  EXPECT_FALSE(WriteFileInteger(view, none, "0", "1"));
-  EXPECT_TRUE(view.messages.empty());
-  EXPECT_FALSE(WriteFileInteger(view, file, "-8", "1"));
-  EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgSeekFailed)});
+  EXPECT_EQ(WriteFileInteger(none, "0", "1"), ValueAccess::kNoFile);
+  EXPECT_EQ(WriteFileInteger(file, "-8", "1"), ValueAccess::kSeekFailed);
+  EXPECT_EQ(ReadFileBytes(path), "xxxx" + HexBytes("FF FF FF FF 78 56 34 12"));
 }
 
 TEST(ParameterFileTest, DirectoryPart) {
@@ -104,11 +99,10 @@ class LoadParameterFileTest : public ::testing::Test {
  protected:
   LoadedParameterFile Load(const std::string& bytes) {
     WriteFileBytes(path_, bytes);
-    return LoadParameterFile(view_, settings_, path_, DefaultLayout());
+    return LoadParameterFile(settings_, path_, DefaultLayout());
   }
 
   TempDir dir_;
-  FakeView view_;
   std::string settings_ = SettingsPath(dir_.path());
   std::string path_ = dir_.File("AdjustParam.dat");
 };
@@ -137,7 +131,7 @@ TEST_F(LoadParameterFileTest, ReadsEverySingleAndPairAtItsOffset) {
   EXPECT_EQ(table.pairs[1].name, "Second");
   EXPECT_EQ(table.pairs[466].name, "LP[467]");
   EXPECT_EQ(table.maxNameLength, 7);  // "LP[100]" and longer keys are 7 bytes
-  EXPECT_TRUE(view_.messages.empty());
+  EXPECT_EQ(loaded.seekFailures, 0);
 }
 
 TEST_F(LoadParameterFileTest, AShortFileReadsZeroBeyondItsEnd) {
@@ -158,12 +152,12 @@ TEST_F(LoadParameterFileTest, AnEmptyFileReadsZeroEverywhere) {
 
 TEST_F(LoadParameterFileTest, AFileThatCannotBeOpenedSaysWhyAndReadsMinusOne) {
   LoadedParameterFile loaded =
-      LoadParameterFile(view_, settings_, dir_.File("missing.dat"), DefaultLayout());
+      LoadParameterFile(settings_, dir_.File("missing.dat"), DefaultLayout());
   EXPECT_FALSE(loaded.file.IsOpen());
   EXPECT_FALSE(loaded.openResult.ok());
   EXPECT_FALSE(loaded.openResult.reason().empty());
   EXPECT_EQ(loaded.table.pairs[0].value, -1);
-  EXPECT_TRUE(view_.messages.empty());
+  EXPECT_EQ(loaded.seekFailures, 0);  // no file is not a position that cannot be set
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class StockImageTest : public testing::AppFixture {
 
   void Restore(std::vector<int> rows) {
     view.Select(std::move(rows));
-    RestoreStockValues(app);
+    Run(Command::kRestoreStock);
   }
 };
 
@@ -70,7 +70,7 @@ TEST_F(StockImageTest, WithoutAVerifiedImageNothingChanges) {
   EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgNoStockImage)});
   EXPECT_EQ(view.rows[0].text, row0);
   EXPECT_TRUE(app.pendingEdits.empty());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
   EXPECT_FALSE(FileExists(StockCopyPath(app)));
   EXPECT_FALSE(app.openFileSlots.stockCopy.IsOpen());
 }
@@ -128,7 +128,7 @@ TEST_F(StockImageTest, RestoringRows0And6TakesSingle1AndPair1) {
   EXPECT_EQ(app.pendingEdits[0].value, 20);
   EXPECT_EQ(app.pendingEdits[1].location, 36);
   EXPECT_EQ(app.pendingEdits[1].value, 750);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
   EXPECT_EQ(app.sourceState.editConfirmed, 1);
   EXPECT_TRUE(app.openFileSlots.stockCopy.IsOpen());
   // The tables keep what was loaded.
@@ -142,7 +142,7 @@ TEST_F(StockImageTest, RestoringAValueThatIsAlreadyStockStillBecomesPending) {
   Restore({7});  // pair 2 was never edited
   ASSERT_EQ(app.pendingEdits.size(), 1u);
   EXPECT_EQ(app.pendingEdits[0].value, 1000);
-  EXPECT_TRUE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(view.IsEnabled(Command::kSave));
 }
 
 TEST_F(StockImageTest, WithoutASelectionTheCopyIsStillWrittenAndLoaded) {
@@ -155,7 +155,7 @@ TEST_F(StockImageTest, WithoutASelectionTheCopyIsStillWrittenAndLoaded) {
   EXPECT_TRUE(app.openFileSlots.stockCopy.IsOpen());
   EXPECT_EQ(view.rows[0].text, row0);
   EXPECT_TRUE(app.pendingEdits.empty());
-  EXPECT_FALSE(view.IsEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
   EXPECT_EQ(app.sourceState.editConfirmed, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(StockImageTest, ARestoreAfterAnEditKeepsOnePendingElement) {
   OpenEdited();
   view.Select({6});
   view.editAnswers.push_back(Confirm("123"));
-  OnListDoubleClick(app);
+  DoubleClick();
   Restore({6});
   ASSERT_EQ(app.pendingEdits.size(), 1u);
   EXPECT_EQ(app.pendingEdits[0].location, 36);
@@ -179,7 +179,7 @@ TEST_F(StockImageTest, RestoringTwiceReplacesTheCopyAndSavingNeverTouchesIt) {
   Restore({0});
   Restore({6});  // the copy is open from the first run and is replaced all the same
   EXPECT_TRUE(view.messages.empty());
-  SaveChanges(app);
+  Run(Command::kSave);
   EXPECT_EQ(ReadFileBytes(StockCopyPath(app)), SyntheticParameterImage());
   EXPECT_EQ(Int32At(ReadFileBytes(path), 8), 20);
   EXPECT_EQ(Int32At(ReadFileBytes(path), 36), 750);

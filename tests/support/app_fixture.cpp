@@ -1,6 +1,5 @@
 #include "support/app_fixture.hpp"
 
-#include "paramfile/file_commands.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
@@ -25,7 +24,7 @@ Status UntouchedProcessMemory::Write(const ProcessIdentity&, TargetAddress, cons
 
 AppFixture::AppFixture(std::unique_ptr<ProcessMemory> processMemory)
     : memory(std::move(processMemory)), app(view, *memory, programDirectory.path()) {
-  OnMainWindowCreated(app);
+  StartSession(app);
 }
 
 std::string AppFixture::SettingsFile() const { return SettingsPath(programDirectory.path()); }
@@ -46,7 +45,17 @@ std::string AppFixture::WriteParameterFile(const std::string& bytes, const std::
 
 void AppFixture::OpenFile(const std::string& path) {
   view.openFileAnswers.push_back(path);
-  OpenParameterFile(app);
+  Run(Command::kOpen);
+}
+
+Outcome AppFixture::Run(Command command) { return RunCommand(app, command, view.selection); }
+
+Outcome AppFixture::DoubleClick() { return OnListDoubleClicked(app, view.selection); }
+
+Outcome AppFixture::RightClick() { return OnListRightClicked(app, view.selection); }
+
+void AppFixture::Tick(TimerId timer) {
+  OnTimerTick(app, timer, ListState{view.selection, view.mouseOverList});
 }
 
 }  // namespace tarnwick::testing

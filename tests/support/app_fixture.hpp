@@ -1,6 +1,7 @@
 // A fixture for handler tests: an App around a FakeView, with a fresh
-// temporary directory as the program's directory, after the main window's
-// created handler ran.
+// temporary directory as the program's directory, after its session started.
+// Events go through the controller, as a front end sends them, with the
+// FakeView's selection.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "controller/commands.hpp"
 #include "process/process_memory.hpp"
 #include "shell/app.hpp"
 #include "support/fake_view.hpp"
@@ -42,6 +44,12 @@ class AppFixture : public ::testing::Test {
 
   // Chooses `path` in the open-file dialog of "打开AdjustParam.dat".
   void OpenFile(const std::string& path);
+
+  // The events of a front end, with view.selection as the selected rows.
+  Outcome Run(Command command);
+  Outcome DoubleClick();
+  Outcome RightClick();
+  void Tick(TimerId timer);
 
   TempDir programDirectory;
   FakeView view;

@@ -4,16 +4,13 @@
 
 #include <algorithm>
 
+#include "shell/gbk_convert.hpp"
+
 namespace tarnwick::testing {
 
-bool FakeView::IsEnabled(MenuCommand item) const {
-  const auto found = enabled.find(item);
+bool FakeView::IsEnabled(Command command) const {
+  const auto found = enabled.find(command);
   return found == enabled.end() || found->second;
-}
-
-bool FakeView::IsChecked(MenuCommand item) const {
-  const auto found = checked.find(item);
-  return found != checked.end() && found->second;
 }
 
 int FakeView::TimerPeriod(TimerId timer) const {
@@ -30,52 +27,34 @@ void FakeView::ClickApply(MemoryItemsDialogLogic& logic) {
   memoryItemsBoxes = logic.OnApply(memoryItemsBoxes);
 }
 
-void FakeView::EnableMenuItem(MenuCommand item, bool enable) { enabled[item] = enable; }
+void FakeView::RenderCommandEnabled(Command command, bool enable) { enabled[command] = enable; }
 
-void FakeView::CheckMenuItem(MenuCommand item, bool check) { checked[item] = check; }
+void FakeView::RenderRepairChecked(bool checked) { repairChecked = checked; }
 
-bool FakeView::IsMenuItemChecked(MenuCommand item) const { return IsChecked(item); }
-
-void FakeView::ShowListPopupMenu() { ++popupMenusShown; }
-
-void FakeView::AppendRow(const std::string& text, std::int32_t stored) {
-  rows.push_back({text, stored});
+std::optional<Command> FakeView::ShowListPopupMenu() {
+  ++popupMenusShown;
+  if (popupAnswers.empty()) return std::nullopt;
+  const std::optional<Command> answer = popupAnswers.front();
+  popupAnswers.pop_front();
+  return answer;
 }
 
-void FakeView::DeleteAllRows() {
+void FakeView::SetRows(const std::vector<ListRow>& listRows) {
+  ++rowsSet;
   rows.clear();
+  for (const ListRow& row : listRows) rows.push_back({row.text, row.entry.location, row.entry});
+  // A list that is filled anew keeps no selection, as a list control does.
   selection.clear();
 }
 
-int FakeView::RowCount() const { return static_cast<int>(rows.size()); }
-
-std::vector<int> FakeView::SelectedRows() const { return selection; }
-
-std::string FakeView::RowText(int row) const {
-  if (row < 0 || row >= RowCount()) {
-    ADD_FAILURE() << "RowText of a row that does not exist: " << row;
-    return std::string();
-  }
-  return rows[static_cast<std::size_t>(row)].text;
-}
-
-void FakeView::SetRowText(int row, const std::string& text) {
-  if (row < 0 || row >= RowCount()) {
-    ADD_FAILURE() << "SetRowText of a row that does not exist: " << row;
+void FakeView::UpdateRow(int row, const ListRow& listRow) {
+  ++rowsUpdated;
+  if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+    ADD_FAILURE() << "UpdateRow of a row that does not exist: " << row;
     return;
   }
-  rows[static_cast<std::size_t>(row)].text = text;
+  rows[static_cast<std::size_t>(row)] = {listRow.text, listRow.entry.location, listRow.entry};
 }
-
-std::int32_t FakeView::RowStoredValue(int row) const {
-  if (row < 0 || row >= RowCount()) {
-    ADD_FAILURE() << "RowStoredValue of a row that does not exist: " << row;
-    return 0;
-  }
-  return rows[static_cast<std::size_t>(row)].stored;
-}
-
-bool FakeView::IsMouseOverList() const { return mouseOverList; }
 
 void FakeView::ShowHoverLabel(const std::string& caption) {
   hoverCaption = caption;
@@ -89,13 +68,21 @@ void FakeView::SetTimerPeriod(TimerId timer, int milliseconds) { timerPeriods[ti
 
 std::optional<std::string> FakeView::RunOpenFileDialog(const OpenFileRequest& request) {
   openFileRequests.push_back(request);
+  if (!openFileAnswersUtf8.empty()) {
+    std::string answer = openFileAnswersUtf8.front();
+    openFileAnswersUtf8.pop_front();
+    return answer;
+  }
   if (openFileAnswers.empty()) {
     ADD_FAILURE() << "the open-file dialog was shown without a scripted answer";
     return std::nullopt;
   }
-  auto answer = openFileAnswers.front();
+  const std::optional<std::string> answer = openFileAnswers.front();
   openFileAnswers.pop_front();
-  return answer;
+  if (!answer) return std::nullopt;
+  const std::optional<std::string> utf8 = GbkToUtf8(*answer);
+  if (!utf8) ADD_FAILURE() << "a scripted path is not GBK";
+  return utf8;
 }
 
 EditDialogAnswer FakeView::RunEditDialog(const std::string& label, const std::string& boxText) {
@@ -123,6 +110,11 @@ void FakeView::CloseMemoryItemsDialog() {
 }
 
 void FakeView::ShowMessage(const std::string& text) { messages.push_back(text); }
+
+void FakeView::ReportOutcome(const Outcome& outcome) {
+  outcomes.push_back(outcome);
+  View::ReportOutcome(outcome);
+}
 
 EditDialogAnswer Confirm(std::string text) { return {true, std::move(text)}; }
 

@@ -1,5 +1,8 @@
-// FakeView: a View that records every call and answers the dialogs from a
-// script, so handlers can be driven and checked without a window.
+// FakeView: a View that records everything it is told to render and answers
+// the dialogs from a script, so handlers can be driven through the controller
+// and checked without a window. It has no list widget: `rows` is what the
+// core last told it to show, and `selection` is what a test passes with the
+// events (see AppFixture).
 #pragma once
 
 #include <deque>
@@ -18,7 +21,8 @@ class FakeView : public View {
  public:
   struct Row {
     std::string text;
-    std::int32_t stored = 0;
+    std::int32_t stored = 0;  // the entry's location
+    ParameterEntry entry;
   };
   struct EditDialogShown {
     std::string label;
@@ -26,9 +30,11 @@ class FakeView : public View {
   };
 
   // --- State as the handlers left it ---------------------------------------
-  std::map<MenuCommand, bool> enabled;  // absent = enabled, as in the menu data
-  std::map<MenuCommand, bool> checked;
+  std::map<Command, bool> enabled;  // absent = enabled, as in the menu data
+  bool repairChecked = false;
   std::vector<Row> rows;
+  int rowsSet = 0;      // SetRows calls
+  int rowsUpdated = 0;  // UpdateRow calls
   std::vector<int> selection;  // set by tests; kept ascending
   bool mouseOverList = false;
   bool hoverVisible = false;
@@ -36,6 +42,7 @@ class FakeView : public View {
   int hoverRaised = 0;  // how often the label was brought to the top
   std::map<TimerId, int> timerPeriods;
   std::vector<std::string> messages;
+  std::vector<Outcome> outcomes;  // every outcome reported, in order
   int popupMenusShown = 0;
   std::vector<OpenFileRequest> openFileRequests;
   std::vector<EditDialogShown> editDialogs;
@@ -44,18 +51,24 @@ class FakeView : public View {
   bool memoryItemsOpen = false;
 
   // --- Script ---------------------------------------------------------------
-  // Answers of the open-file dialog, in order; nullopt = cancelled.
+  // Answers of the open-file dialog, in order, as GBK paths (converted to the
+  // UTF-8 a real dialog gives); nullopt = cancelled.
   std::deque<std::optional<std::string>> openFileAnswers;
+  // Answers given as they are, in UTF-8, before any of openFileAnswers.
+  std::deque<std::string> openFileAnswersUtf8;
   // Answers of the edit dialog, in order.
   std::deque<EditDialogAnswer> editAnswers;
+  // Answers of the list's pop-up menu, in order; nullopt = closed without a
+  // choice. Without an answer the menu closes without a choice.
+  std::deque<std::optional<Command>> popupAnswers;
   // Runs while the memory-items dialog is open, after it was created; it may
   // call logic.OnApply as the user would. The boxes the dialog shows are in
   // memoryItemsBoxes.
   std::function<void(MemoryItemsDialogLogic& logic, FakeView& view)> memoryItemsScript;
   MemoryItemsBoxes memoryItemsBoxes;
 
-  bool IsEnabled(MenuCommand item) const;
-  bool IsChecked(MenuCommand item) const;
+  bool IsEnabled(Command command) const;
+  bool IsRepairChecked() const { return repairChecked; }
   int TimerPeriod(TimerId timer) const;  // -1 if never set
   // Selects `rows` (any order).
   void Select(std::vector<int> rowsToSelect);
@@ -63,18 +76,11 @@ class FakeView : public View {
   void ClickApply(MemoryItemsDialogLogic& logic);
 
   // --- View -----------------------------------------------------------------
-  void EnableMenuItem(MenuCommand item, bool enable) override;
-  void CheckMenuItem(MenuCommand item, bool check) override;
-  bool IsMenuItemChecked(MenuCommand item) const override;
-  void ShowListPopupMenu() override;
-  void AppendRow(const std::string& text, std::int32_t stored) override;
-  void DeleteAllRows() override;
-  int RowCount() const override;
-  std::vector<int> SelectedRows() const override;
-  std::string RowText(int row) const override;
-  void SetRowText(int row, const std::string& text) override;
-  std::int32_t RowStoredValue(int row) const override;
-  bool IsMouseOverList() const override;
+  void RenderCommandEnabled(Command command, bool enable) override;
+  void RenderRepairChecked(bool checked) override;
+  std::optional<Command> ShowListPopupMenu() override;
+  void SetRows(const std::vector<ListRow>& listRows) override;
+  void UpdateRow(int row, const ListRow& listRow) override;
   void ShowHoverLabel(const std::string& caption) override;
   void HideHoverLabel() override;
   void SetTimerPeriod(TimerId timer, int milliseconds) override;
@@ -83,6 +89,7 @@ class FakeView : public View {
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
   void CloseMemoryItemsDialog() override;
   void ShowMessage(const std::string& text) override;
+  void ReportOutcome(const Outcome& outcome) override;
 };
 
 // An edit-dialog answer: "确认" with `text` typed into the box.

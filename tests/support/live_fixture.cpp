@@ -1,6 +1,5 @@
 #include "support/live_fixture.hpp"
 
-#include "gamelink/source_commands.hpp"
 #include "support/parameter_image.hpp"
 
 namespace tarnwick::testing {
@@ -25,7 +24,7 @@ void LiveFixture::StartGame(const std::string& image) {
   game().Map(kGameId, 0x51E000, 0x2000, PageProtection::kReadExecute);
 }
 
-void LiveFixture::Attach() { AttachGame(app); }
+void LiveFixture::Attach() { Run(Command::kAttach); }
 
 std::int32_t LiveFixture::PeekInt32(TargetAddress address) const {
   return Int32At(fake_->Peek(kGameId, address, 4), 0);

@@ -20,6 +20,8 @@ class LiveFixture : public AppFixture {
   LiveFixture();
 
   FakeProcessMemory& game() { return *fake_; }
+  // The identity of the game StartGame starts.
+  static ProcessIdentity Game() { return {kGameId, kGameStart}; }
 
   // Starts a game named "San12.exe" whose memory holds `image` (a whole
   // AdjustParam.dat) at the file image's address, and the memory-items sites

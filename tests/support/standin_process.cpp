@@ -71,6 +71,17 @@ StandinProcess::~StandinProcess() {
   if (running_) Reap(true);
 }
 
+bool StandinProcess::SendLine(std::string_view line) {
+  const std::string data = std::string(line) + '\n';
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const std::size_t n = WriteSome(std::string_view(data).substr(done));
+    if (n == 0) return false;
+    done += n;
+  }
+  return true;
+}
+
 std::optional<std::string> StandinProcess::ReceiveLine() {
   std::size_t eol;
   while ((eol = received_.find('\n')) == std::string::npos) {

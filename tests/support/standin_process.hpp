@@ -74,6 +74,9 @@ class StandinProcess {
  private:
   // Platform parts.
   bool Spawn(const std::string& executable, const std::vector<std::string>& arguments);
+  // Writes some of `data` to the stand-in's input: the count written (at
+  // least 1), or 0 when it cannot (the stand-in has gone).
+  std::size_t WriteSome(std::string_view data);
   bool SendLine(std::string_view line);
   // The next line from the stand-in without "\r\n"; nullopt at its end.
   std::optional<std::string> ReceiveLine();

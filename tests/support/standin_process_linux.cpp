@@ -71,17 +71,12 @@ bool StandinProcess::Spawn(const std::string& executable,
   return true;
 }
 
-bool StandinProcess::SendLine(std::string_view line) {
-  std::string data(line);
-  data += '\n';
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(static_cast<int>(toChild_), data.data() + done, data.size() - done);
+std::size_t StandinProcess::WriteSome(std::string_view data) {
+  while (true) {
+    const ssize_t n = ::write(static_cast<int>(toChild_), data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
   }
-  return true;
 }
 
 bool StandinProcess::ReceiveMore() {

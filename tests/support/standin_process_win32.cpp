@@ -82,20 +82,13 @@ bool StandinProcess::Spawn(const std::string& executable,
   return true;
 }
 
-bool StandinProcess::SendLine(std::string_view line) {
-  std::string data(line);
-  data += '\n';
-  std::size_t done = 0;
-  while (done < data.size()) {
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(toChild_), data.data() + done, static_cast<DWORD>(data.size() - done),
-                   &written, nullptr) ||
-        written == 0) {
-      return false;
-    }
-    done += written;
+std::size_t StandinProcess::WriteSome(std::string_view data) {
+  DWORD written = 0;
+  if (!WriteFile(AsHandle(toChild_), data.data(), static_cast<DWORD>(data.size()), &written,
+                 nullptr)) {
+    return 0;
   }
-  return true;
+  return written;
 }
 
 bool StandinProcess::ReceiveMore() {

@@ -140,7 +140,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         ClientToScreen(list_, &anchor);
         popupAnchor_ = anchor;
-        OnListRightClicked(*app_);
+        OnListRightClicked(*app_, SelectedRows());
         popupAnchor_.reset();
         return 0;
       }
@@ -170,7 +170,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       KillTimer(window_, kHoverTimerId);
       KillTimer(window_, kRepairTimerId);
-      if (app_) OnMainWindowDestroyed(*app_);
+      if (app_) EndSession(*app_);
       if (quitOnDestroy_) PostQuitMessage(0);
       return 0;
   }
@@ -195,7 +195,7 @@ void MainWindow::OnCreate() {
                                     SS_LEFTNOWORDWRAP,
                                 0, 0, 0, 0, window_, nullptr, instance, nullptr);
   Layout(DpiForWindow(window_));
-  if (app_) OnMainWindowCreated(*app_);
+  if (app_) StartSession(*app_);
 }
 
 void MainWindow::Layout(int dpi) {
@@ -215,19 +215,16 @@ void MainWindow::Layout(int dpi) {
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, width > 0 ? width : 0);
 }
 
-HMENU MainWindow::MenuOf(MenuCommand item) const {
-  return item == MenuCommand::kMultiEdit || item == MenuCommand::kRestoreStock ? listPopup()
-                                                                               : menuBar_;
+HMENU MainWindow::MenuOf(Command command) const {
+  return command == Command::kMultiEdit || command == Command::kRestoreStock ? listPopup()
+                                                                             : menuBar_;
 }
 
 void MainWindow::OnCommand(UINT id) {
-  const std::optional<MenuCommand> command = CommandFromId(id);
-  if (!command || !app_) return;
-  // Accelerators of disabled items, and commands sent by other means, are
-  // refused here as the menu refuses a click.
-  const UINT state = GetMenuState(MenuOf(*command), id, MF_BYCOMMAND);
-  if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED))) return;
-  RunMenuCommand(*app_, *command);
+  const std::optional<Command> command = CommandFromId(id);
+  // The core refuses a disabled command, whether it came from the menu, an
+  // accelerator or any other sender.
+  if (command && app_) RunCommand(*app_, *command, SelectedRows());
 }
 
 LRESULT MainWindow::OnNotify(const NMHDR& header) {
@@ -235,10 +232,10 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
   switch (header.code) {
     case NM_DBLCLK:
     case NM_RETURN:  // Enter on a row: the keyboard's double-click
-      OnListDoubleClicked(*app_);
+      OnListDoubleClicked(*app_, SelectedRows());
       break;
     case NM_RCLICK:
-      OnListRightClicked(*app_);
+      OnListRightClicked(*app_, SelectedRows());
       break;
   }
   return 0;
@@ -246,51 +243,59 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
 
 void MainWindow::OnTimer(UINT_PTR id) {
   if (!app_ || (id != kHoverTimerId && id != kRepairTimerId)) return;
-  OnTimerTick(*app_, id == kHoverTimerId ? TimerId::kHover : TimerId::kRepair);
+  if (id == kHoverTimerId) {
+    OnTimerTick(*app_, TimerId::kHover, ListState{SelectedRows(), IsMouseOverList()});
+  } else {
+    OnTimerTick(*app_, TimerId::kRepair, ListState{});
+  }
 }
 
 // --- View ---------------------------------------------------------------------
 
-void MainWindow::EnableMenuItem(MenuCommand item, bool enabled) {
-  ::EnableMenuItem(MenuOf(item), CommandId(item), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+void MainWindow::RenderCommandEnabled(Command command, bool enabled) {
+  ::EnableMenuItem(MenuOf(command), CommandId(command),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-void MainWindow::CheckMenuItem(MenuCommand item, bool checked) {
-  ::CheckMenuItem(MenuOf(item), CommandId(item), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+void MainWindow::RenderRepairChecked(bool checked) {
+  ::CheckMenuItem(menuBar_, CommandId(Command::kCoordinateRepair),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-bool MainWindow::IsMenuItemChecked(MenuCommand item) const {
-  const UINT state = GetMenuState(MenuOf(item), CommandId(item), MF_BYCOMMAND);
-  return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
-}
-
-void MainWindow::ShowListPopupMenu() {
+std::optional<Command> MainWindow::ShowListPopupMenu() {
   POINT at{};
   if (popupAnchor_) {
     at = *popupAnchor_;
   } else {
     GetCursorPos(&at);
   }
-  // The chosen item arrives as WM_COMMAND once the menu has closed.
-  TrackPopupMenuEx(listPopup(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y,
-                   window_, nullptr);
+  // TPM_RETURNCMD: the choice comes back here rather than as a WM_COMMAND
+  // that would arrive after this handler has returned.
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenuEx(listPopup(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON |
+                                        TPM_RETURNCMD | TPM_NONOTIFY,
+                       at.x, at.y, window_, nullptr));
+  return chosen == 0 ? std::nullopt : CommandFromId(chosen);
 }
 
-void MainWindow::AppendRow(const std::string& text, std::int32_t stored) {
-  std::wstring shown = Wide(text);
-  LVITEMW item{};
-  item.mask = LVIF_TEXT | LVIF_PARAM;
-  item.iItem = RowCount();
-  item.pszText = shown.data();
-  item.lParam = static_cast<LPARAM>(stored);
-  if (SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) >= 0) {
-    rowTexts_.push_back(text);
-  }
-}
-
-void MainWindow::DeleteAllRows() {
+void MainWindow::SetRows(const std::vector<ListRow>& rows) {
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
   rowTexts_.clear();
+  // One redraw for the whole list instead of one per row.
+  SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list_, LVM_SETITEMCOUNT, rows.size(), 0);
+  for (const ListRow& row : rows) {
+    std::wstring shown = Wide(row.text);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = static_cast<int>(rowTexts_.size());
+    item.pszText = shown.data();
+    item.lParam = static_cast<LPARAM>(row.entry.location);
+    if (SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0) break;
+    rowTexts_.push_back(row.text);
+  }
+  SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_, nullptr, TRUE);
 }
 
 int MainWindow::RowCount() const {
@@ -312,14 +317,14 @@ std::string MainWindow::RowText(int row) const {
   return rowTexts_[static_cast<std::size_t>(row)];
 }
 
-void MainWindow::SetRowText(int row, const std::string& text) {
+void MainWindow::UpdateRow(int row, const ListRow& listRow) {
   if (row < 0 || static_cast<std::size_t>(row) >= rowTexts_.size()) return;
-  std::wstring shown = Wide(text);
+  std::wstring shown = Wide(listRow.text);
   LVITEMW item{};
   item.iSubItem = 0;
   item.pszText = shown.data();
   if (SendMessageW(list_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item))) {
-    rowTexts_[static_cast<std::size_t>(row)] = text;
+    rowTexts_[static_cast<std::size_t>(row)] = listRow.text;
   }
 }
 
@@ -394,13 +399,7 @@ std::optional<std::string> MainWindow::RunOpenFileDialog(const OpenFileRequest& 
                  OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
   path.resize(wcslen(path.c_str()));
-  std::optional<std::string> gbk = GbkExact(path);
-  if (!gbk) {
-    // The program reads and remembers paths in GBK; this one cannot be
-    // written so, and a lossy form would name another file.
-    ShowMessage(FormatText(TextId::kMsgPathNotGbk, {GbkLossy(path)}));
-  }
-  return gbk;
+  return Utf8(path);
 }
 
 EditDialogAnswer MainWindow::RunEditDialog(const std::string& label, const std::string& boxText) {

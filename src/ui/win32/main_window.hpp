@@ -47,19 +47,21 @@ class MainWindow final : public View {
   HMENU menuBar() const { return menuBar_; }
   HMENU listPopup() const { return GetSubMenu(listPopupHolder_, 0); }
 
+  // What the list control shows: its rows, each row's text as the core gave
+  // it (GBK) and its stored integer, the selected rows (ascending), and
+  // whether the mouse is over the list itself.
+  int RowCount() const;
+  std::string RowText(int row) const;
+  std::int32_t RowStoredValue(int row) const;
+  std::vector<int> SelectedRows() const;
+  bool IsMouseOverList() const;
+
   // --- View -----------------------------------------------------------------
-  void EnableMenuItem(MenuCommand item, bool enabled) override;
-  void CheckMenuItem(MenuCommand item, bool checked) override;
-  bool IsMenuItemChecked(MenuCommand item) const override;
-  void ShowListPopupMenu() override;
-  void AppendRow(const std::string& text, std::int32_t stored) override;
-  void DeleteAllRows() override;
-  int RowCount() const override;
-  std::vector<int> SelectedRows() const override;
-  std::string RowText(int row) const override;
-  void SetRowText(int row, const std::string& text) override;
-  std::int32_t RowStoredValue(int row) const override;
-  bool IsMouseOverList() const override;
+  void RenderCommandEnabled(Command command, bool enabled) override;
+  void RenderRepairChecked(bool checked) override;
+  std::optional<Command> ShowListPopupMenu() override;
+  void SetRows(const std::vector<ListRow>& rows) override;
+  void UpdateRow(int row, const ListRow& listRow) override;
   void ShowHoverLabel(const std::string& caption) override;
   void HideHoverLabel() override;
   void SetTimerPeriod(TimerId timer, int milliseconds) override;
@@ -77,8 +79,8 @@ class MainWindow final : public View {
   LRESULT OnNotify(const NMHDR& header);
   void OnTimer(UINT_PTR id);
   void Layout(int dpi);
-  // The menu that holds `item`: the menu bar or the list's pop-up.
-  HMENU MenuOf(MenuCommand item) const;
+  // The menu that holds `command`: the menu bar or the list's pop-up.
+  HMENU MenuOf(Command command) const;
   void RepaintUnderLabel();
 
   App* app_ = nullptr;
@@ -90,7 +92,7 @@ class MainWindow final : public View {
   HACCEL accelerators_ = nullptr;
   Font uiFont_;
   Font listFont_;
-  // The rows' texts exactly as the handlers set them (GBK); the list control
+  // The rows' texts exactly as the core gave them (GBK); the list control
   // shows them converted.
   std::vector<std::string> rowTexts_;
   std::string hoverCaption_;

@@ -6,14 +6,14 @@
 
 #include <optional>
 
-#include "shell/view.hpp"
+#include "shell/command.hpp"
 
 namespace tarnwick::win32 {
 
 // The WM_COMMAND identifier of a menu item.
-UINT CommandId(MenuCommand command);
+UINT CommandId(Command command);
 // The menu item of a WM_COMMAND identifier; nullopt for any other identifier.
-std::optional<MenuCommand> CommandFromId(UINT id);
+std::optional<Command> CommandFromId(UINT id);
 
 // The menu bar: "文件" and "其他修改", every item enabled and unchecked.
 HMENU CreateMainMenu();

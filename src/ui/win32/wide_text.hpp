@@ -21,6 +21,9 @@ std::string GbkLossy(std::wstring_view wide);
 // `wide` in GBK exactly; nullopt if some character has no GBK form.
 std::optional<std::string> GbkExact(std::wstring_view wide);
 
+// `wide` in UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf8(std::wstring_view wide);
+
 // The whole text of a window.
 std::wstring WindowText(HWND window);
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr TargetAddress kAnchor = 0x035F9BF0;  // single 6, row 0 in live mode
 
-bool MenuEnabled(HMENU menu, MenuCommand command) {
+bool MenuEnabled(HMENU menu, Command command) {
   return !(GetMenuState(menu, win32::CommandId(command), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
 }
 
@@ -70,15 +70,15 @@ TEST_F(LiveWindowTest, F6ListsTheRunningGamesParameters) {
   // a catalogue the names are the keys, the longest ("LP[100]") 7 bytes.
   EXPECT_EQ(ListRowText(window.list(), 0), L"LP6       1500      ");
   EXPECT_EQ(ListRowText(window.list(), 1), L"LP[1]     750      ");
-  EXPECT_FALSE(MenuEnabled(window.menuBar(), MenuCommand::kOpen));
-  EXPECT_TRUE(MenuEnabled(window.menuBar(), MenuCommand::kDetach));
+  EXPECT_FALSE(MenuEnabled(window.menuBar(), Command::kOpen));
+  EXPECT_TRUE(MenuEnabled(window.menuBar(), Command::kDetach));
 
   // Attaching again changes nothing; F7 returns to no source.
   PressAccelerator(window, VK_F6, false);
   EXPECT_EQ(window.RowCount(), 468);
   EXPECT_TRUE(PressAccelerator(window, VK_F7, false));
   EXPECT_EQ(window.RowCount(), 0);
-  EXPECT_TRUE(MenuEnabled(window.menuBar(), MenuCommand::kOpen));
+  EXPECT_TRUE(MenuEnabled(window.menuBar(), Command::kOpen));
 }
 
 TEST_F(LiveWindowTest, MemoryItemsDialogShowsAndWritesTheGamesValues) {
@@ -107,7 +107,7 @@ TEST_F(LiveWindowTest, MemoryItemsDialogShowsAndWritesTheGamesValues) {
                       BoxText(box, win32::kWoundedRateBoxId)};
         PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
       });
-  SendMessageW(window.window(), WM_COMMAND, win32::CommandId(MenuCommand::kMemoryItems), 0);
+  SendMessageW(window.window(), WM_COMMAND, win32::CommandId(Command::kMemoryItems), 0);
   ASSERT_EQ(dialog.answered(), 1);
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"15000", L"100", L"24.99999995925"}));
   EXPECT_EQ(afterApply[0], L"32767");

@@ -131,8 +131,8 @@ class MainWindowTest : public ::testing::Test {
     return path;
   }
 
-  bool MenuEnabled(MenuCommand command) {
-    HMENU menu = command == MenuCommand::kMultiEdit || command == MenuCommand::kRestoreStock
+  bool MenuEnabled(Command command) {
+    HMENU menu = command == Command::kMultiEdit || command == Command::kRestoreStock
                      ? window.listPopup()
                      : window.menuBar();
     return !(GetMenuState(menu, CommandId(command), MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
@@ -157,24 +157,24 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   struct Item {
-    MenuCommand command;
+    Command command;
     const char* text;
     bool enabled;
   };
   const Item items[] = {
-      {MenuCommand::kAttach, "Attch to San12     \tF6", true},
-      {MenuCommand::kDetach, "Dettach from San12\tF7", false},
-      {MenuCommand::kOpen, "打开AdjustParam.dat\tCtrl+O", true},
-      {MenuCommand::kSave, "保存修改\tCtrl+S", false},
-      {MenuCommand::kMemoryItems, "内存项目", true},
-      {MenuCommand::kCoordinateRepair, "修复战场坐标", true},
-      {MenuCommand::kMultiEdit, "多项修改", true},
-      {MenuCommand::kRestoreStock, "恢复原版数据", true},
+      {Command::kAttach, "Attch to San12     \tF6", true},
+      {Command::kDetach, "Dettach from San12\tF7", false},
+      {Command::kOpen, "打开AdjustParam.dat\tCtrl+O", true},
+      {Command::kSave, "保存修改\tCtrl+S", false},
+      {Command::kMemoryItems, "内存项目", true},
+      {Command::kCoordinateRepair, "修复战场坐标", true},
+      {Command::kMultiEdit, "多项修改", true},
+      {Command::kRestoreStock, "恢复原版数据", true},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.text);
-    const bool popup = item.command == MenuCommand::kMultiEdit ||
-                       item.command == MenuCommand::kRestoreStock;
+    const bool popup = item.command == Command::kMultiEdit ||
+                       item.command == Command::kRestoreStock;
     HMENU menu = popup ? window.listPopup() : window.menuBar();
     const UINT state = GetMenuState(menu, CommandId(item.command), MF_BYCOMMAND);
     ASSERT_NE(state, static_cast<UINT>(-1));
@@ -197,13 +197,12 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   EXPECT_TRUE(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 2);
 
-  // The check mark shows and reads back through the View.
-  window.CheckMenuItem(MenuCommand::kCoordinateRepair, true);
-  EXPECT_TRUE(GetMenuState(bar, CommandId(MenuCommand::kCoordinateRepair), MF_BYCOMMAND) &
-              MF_CHECKED);
-  EXPECT_TRUE(window.IsMenuItemChecked(MenuCommand::kCoordinateRepair));
-  window.CheckMenuItem(MenuCommand::kCoordinateRepair, false);
-  EXPECT_FALSE(window.IsMenuItemChecked(MenuCommand::kCoordinateRepair));
+  // The check mark follows what the View is told to render.
+  const UINT repair = CommandId(Command::kCoordinateRepair);
+  window.RenderRepairChecked(true);
+  EXPECT_TRUE(GetMenuState(bar, repair, MF_BYCOMMAND) & MF_CHECKED);
+  window.RenderRepairChecked(false);
+  EXPECT_FALSE(GetMenuState(bar, repair, MF_BYCOMMAND) & MF_CHECKED);
 }
 
 TEST_F(MainWindowTest, WindowAndControlsSitAtTheirPlaces) {
@@ -253,14 +252,14 @@ TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
   ModalAnswerer cancel(IsOpenFileDialog,
                        [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
 
-  window.EnableMenuItem(MenuCommand::kOpen, false);
+  SetCommandEnabled(app, Command::kOpen, false);
   PressAccelerator(window, 'O', true);
-  SendMessageW(window.window(), WM_COMMAND, CommandId(MenuCommand::kOpen), 0);
+  SendMessageW(window.window(), WM_COMMAND, CommandId(Command::kOpen), 0);
   EXPECT_EQ(cancel.answered(), 0);
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
 
   // O without Ctrl is no accelerator.
-  window.EnableMenuItem(MenuCommand::kOpen, true);
+  SetCommandEnabled(app, Command::kOpen, true);
   EXPECT_FALSE(PressAccelerator(window, 'O', false));
   EXPECT_EQ(cancel.answered(), 0);
 
@@ -268,14 +267,14 @@ TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
   EXPECT_EQ(cancel.answered(), 1);
   // The cancelled dialog leaves file mode, as the menus show.
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
-  EXPECT_FALSE(MenuEnabled(MenuCommand::kAttach));
-  EXPECT_TRUE(MenuEnabled(MenuCommand::kDetach));
+  EXPECT_FALSE(MenuEnabled(Command::kAttach));
+  EXPECT_TRUE(MenuEnabled(Command::kDetach));
 
   // F7 is enabled now and returns to no source; F6 was disabled meanwhile.
   EXPECT_TRUE(PressAccelerator(window, VK_F7, false));
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
-  EXPECT_TRUE(MenuEnabled(MenuCommand::kAttach));
-  EXPECT_FALSE(MenuEnabled(MenuCommand::kDetach));
+  EXPECT_TRUE(MenuEnabled(Command::kAttach));
+  EXPECT_FALSE(MenuEnabled(Command::kDetach));
 }
 
 TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
@@ -341,7 +340,7 @@ TEST_F(MainWindowTest, DoubleClickEditsTheRowAndCtrlSSavesIt) {
   const std::string path = OpenParameterFile();
   ASSERT_EQ(window.RowCount(), kRows);
   const std::string before = window.RowText(6);
-  EXPECT_FALSE(MenuEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
 
   std::wstring label;
   std::wstring shownValue;
@@ -384,7 +383,7 @@ TEST_F(MainWindowTest, DoubleClickEditsTheRowAndCtrlSSavesIt) {
 
   EXPECT_NE(window.RowText(6), before);
   EXPECT_NE(ListRowText(window.list(), 6).find(L"   12345      "), std::wstring::npos);
-  EXPECT_TRUE(MenuEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
   EXPECT_EQ(Int32At(ReadFileBytes(path), 36), Int32At(SyntheticParameterImage(), 36))
       << "nothing is written before saving";
 
@@ -393,7 +392,7 @@ TEST_F(MainWindowTest, DoubleClickEditsTheRowAndCtrlSSavesIt) {
   EXPECT_EQ(Int32At(saved, 36), 12345);
   EXPECT_EQ(WithInt32At(SyntheticParameterImage(), 36, 12345), saved) << "only that value changed";
   EXPECT_EQ(ReadFileBytes(path + ".bak"), SyntheticParameterImage());
-  EXPECT_FALSE(MenuEnabled(MenuCommand::kSave));
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
 }
 
 TEST_F(MainWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) {
@@ -410,7 +409,7 @@ TEST_F(MainWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) 
   ASSERT_EQ(edit.answered(), 1);
   EXPECT_NE(ListRowText(window.list(), 7).find(L"   2147483647      "), std::wstring::npos)
       << win32::GbkLossy(ListRowText(window.list(), 7));
-  EXPECT_TRUE(MenuEnabled(MenuCommand::kSave));
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
 }
 
 TEST_F(MainWindowTest, EnterOnARowOpensTheEditDialogLikeADoubleClick) {
@@ -455,7 +454,7 @@ TEST_F(MainWindowTest, EveryOtherWayOutOfTheEditDialogCancels) {
     DoubleClickRow(8);
     ASSERT_EQ(edit.answered(), 1);
     EXPECT_EQ(window.RowText(8), before);
-    EXPECT_FALSE(MenuEnabled(MenuCommand::kSave));
+    EXPECT_FALSE(MenuEnabled(Command::kSave));
     EXPECT_TRUE(app.pendingEdits.empty());
   }
 }
@@ -526,6 +525,12 @@ TEST_F(MainWindowTest, RightClickShowsThePopupOnlyWithASource) {
         EndMenu();
       });
   auto rightClick = [&] {
+    // The cursor stands where the click is, or the list would take the
+    // distance between them for a drag and show no menu.
+    POINT screen{200, 300};
+    ClientToScreen(window.list(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    DispatchPendingMessages();
     const LPARAM at = MAKELPARAM(200, 300);
     PostMessageW(window.list(), WM_RBUTTONDOWN, MK_RBUTTON, at);
     PostMessageW(window.list(), WM_RBUTTONUP, 0, at);
@@ -545,6 +550,50 @@ TEST_F(MainWindowTest, RightClickShowsThePopupOnlyWithASource) {
   SelectOnlyRow(window.list(), 3);
   SendMessageW(window.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.list()), -1);
   EXPECT_EQ(popup.answered(), 2);
+}
+
+TEST_F(MainWindowTest, TheItemChosenInThePopupRunsOnTheSelectedRows) {
+  OpenParameterFile();
+  // The first item, "多项修改", chosen with the keyboard as a user would.
+  ModalAnswerer popup(
+      [](HWND w) {
+        wchar_t className[16] = {};
+        GetClassNameW(w, className, 16);
+        return std::wstring(className) == L"#32768";
+      },
+      [](HWND menuWindow) {
+        PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+      });
+  std::wstring label;
+  ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                     [&](HWND dialog) {
+                       label = ChildText(GetDlgItem(dialog, win32::kEditDialogLabelId));
+                       HWND box = GetDlgItem(dialog, win32::kEditDialogBoxId);
+                       SetWindowTextW(box, L"");
+                       TypeCharacters(box, L"-77");
+                       Click(GetDlgItem(dialog, IDOK));
+                     });
+  // Rows 6 and 8 selected, then the menu key.
+  SelectOnlyRow(window.list(), 6);
+  LVITEMW also{};
+  also.stateMask = LVIS_SELECTED;
+  also.state = LVIS_SELECTED;
+  SendMessageW(window.list(), LVM_SETITEMSTATE, 8, reinterpret_cast<LPARAM>(&also));
+  // The menu takes any key still waiting from Ctrl+O as the user's.
+  DispatchPendingMessages();
+  SendMessageW(window.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.list()), -1);
+  DispatchPendingMessages();
+
+  ASSERT_EQ(popup.answered(), 1);
+  ASSERT_EQ(edit.answered(), 1) << "the chosen item ran";
+  EXPECT_EQ(label, W("骑兵突击伤害倍率"));  // the first selected row's
+  for (int row : {6, 8}) {
+    EXPECT_NE(ListRowText(window.list(), row).find(L"   -77      "), std::wstring::npos) << row;
+  }
+  EXPECT_EQ(ListRowText(window.list(), 7).find(L"-77"), std::wstring::npos);
+  EXPECT_EQ(app.pendingEdits.size(), 2u);
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
 }
 
 TEST_F(MainWindowTest, HoverLabelShowsTheCommentWhileTheMouseRestsOnTheList) {
@@ -607,7 +656,7 @@ TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
                       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                     });
   // "内存项目" without the game refuses with a message.
-  SendMessageW(window.window(), WM_COMMAND, CommandId(MenuCommand::kMemoryItems), 0);
+  SendMessageW(window.window(), WM_COMMAND, CommandId(Command::kMemoryItems), 0);
   ASSERT_EQ(box.answered(), 1);
   EXPECT_EQ(text, W("未打开游戏或未AttchtoSan12"));
   EXPECT_EQ(buttons.size(), 1u);

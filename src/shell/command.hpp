@@ -1,0 +1,24 @@
+// The commands a user can give: the menu items of the Windows and Linux
+// windows, and the verbs of the command line. Whether each is enabled, and
+// whether the coordinate repair is on, is the core's state (App), which the
+// front ends only render.
+#pragma once
+
+#include <cstddef>
+
+namespace tarnwick {
+
+enum class Command {
+  kAttach,            // "Attch to San12     "  F6
+  kDetach,            // "Dettach from San12"   F7
+  kOpen,              // "打开AdjustParam.dat"   Ctrl+O
+  kSave,              // "保存修改"              Ctrl+S
+  kMemoryItems,       // "内存项目"
+  kCoordinateRepair,  // "修复战场坐标" (carries a check mark while the repair is on)
+  kMultiEdit,         // "多项修改" (list pop-up)
+  kRestoreStock,      // "恢复原版数据" (list pop-up)
+};
+
+inline constexpr std::size_t kCommandCount = 8;
+
+}  // namespace tarnwick
