@@ -31,14 +31,40 @@ void ReportSeekFailures(App& app, int count) {
 }
 
 Outcome FileEditWriter::Begin() {
-  const std::string backup =
-      DirectoryPart(app_.openFileDialog.chosenPath) + Text(TextId::kBackupFileName);
-  if (FileExists(backup)) return Outcome::Done();
+  const std::string& path = app_.openFileDialog.chosenPath;
+  File& file = app_.openFileSlots.parameterFile;
+  const FileFacts& opened = app_.openFileSlots.parameterFileFacts;
+  // The edits were made against the file as it was opened. Written into a
+  // file that was moved, replaced or cut short meanwhile, they would land in
+  // the wrong file or grow it back with zeros.
+  if (file.IsOpen()) {
+    FileFacts now;
+    FileFacts atPath;
+    const Status nowKnown = file.Facts(&now);
+    const Status atPathKnown = FactsAt(path, &atPath);
+    if (!nowKnown.ok() || !atPathKnown.ok() || now.identity != opened.identity ||
+        atPath.identity != opened.identity || now.length != opened.length) {
+      return Outcome::Failed(TextId::kMsgParameterFileChanged, {path},
+                             atPathKnown.ok() ? Status::IoError(path) : atPathKnown);
+    }
+  }
+
+  // An existing backup counts only when it can be the whole file; a file of
+  // another length is left alone for the user to move away.
+  const std::string backup = DirectoryPart(path) + Text(TextId::kBackupFileName);
+  auto existingBackup = [&]() -> std::optional<Outcome> {
+    FileFacts facts;
+    if (!FactsAt(backup, &facts).ok() || !facts.regular) return std::nullopt;
+    if (facts.length == opened.length) return Outcome::Done();
+    return Outcome::Failed(TextId::kMsgBackupIncomplete, {backup}, Status::IoError(backup));
+  };
+  if (std::optional<Outcome> found = existingBackup()) return *found;
   std::string bytes;
-  Status made = app_.openFileSlots.parameterFile.ReadAll(&bytes);
+  Status made = file.ReadAll(&bytes);
   if (made.ok()) made = CreateNewFile(backup, bytes);
-  // Another program may have made it meanwhile; then it is the backup.
-  if (made.ok() || FileExists(backup)) return Outcome::Done();
+  if (made.ok()) return Outcome::Done();
+  // Another program may have made one meanwhile; it counts as any other.
+  if (std::optional<Outcome> found = existingBackup()) return *found;
   return Outcome::Failed(TextId::kMsgCannotCreateBackup, {}, made, true);
 }
 
@@ -81,6 +107,7 @@ Outcome OpenParameterFile(App& app) {
   ReportSeekFailures(app, loaded.seekFailures);
   app.fileParameterTable = std::move(loaded.table);
   app.openFileSlots.parameterFile = std::move(loaded.file);
+  app.openFileSlots.parameterFileFacts = loaded.openedFacts;
   ShowListRows(app, ListRowsOf(app.fileParameterTable, SourceMode::kFile));
   LearnStockImage(app, *chosen);
   return Outcome::Done();

@@ -14,10 +14,11 @@ namespace tarnwick {
 // cannot be opened fail with their messages, and nothing is listed.
 Outcome OpenParameterFile(App& app);
 
-// Writes pending edits into the opened AdjustParam.dat. Begin makes the
-// backup "AdjustParam.dat.bak" beside the file if there is none yet, and
-// refuses to let anything be written when it cannot be made; Finish flushes
-// the file to the disk.
+// Writes pending edits into the opened AdjustParam.dat. Begin lets nothing
+// be written unless the open file is still the file at the chosen path, at
+// the length it had when it was opened, and a complete backup
+// "AdjustParam.dat.bak" stands beside it: one of exactly that length, or one
+// made now from the file. Finish flushes the file to the disk.
 class FileEditWriter final : public PendingEditWriter {
  public:
   explicit FileEditWriter(App& app) : app_(app) {}

@@ -50,6 +50,7 @@ LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std
                                       const ParameterLayout& layout) {
   LoadedParameterFile loaded;
   loaded.file = File::OpenExisting(path, &loaded.openResult);
+  if (loaded.file.IsOpen()) loaded.file.Facts(&loaded.openedFacts);
   auto fill = [&](const std::string& key, std::int32_t location) {
     const CatalogueEntry catalogue = ReadParameterCatalogueEntry(settingsPath, key);
     ParameterEntry entry;

@@ -53,6 +53,7 @@ struct LoadedParameterFile {
   FileParameterTable table;
   File file;
   Status openResult;  // why the file could not be opened, if it could not
+  FileFacts openedFacts;  // the file's identity and length when it was opened
   // How many entries' offsets could not be reached (their values are -1);
   // the handler shows "读文件整数型移动读写位置失败" once for each.
   int seekFailures = 0;

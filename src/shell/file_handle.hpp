@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "shell/files.hpp"
 #include "shell/status.hpp"
 
 namespace tarnwick::file_handle {
@@ -32,6 +33,7 @@ std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* sta
 // (then `*status` says why; a write that makes no progress is a failure).
 std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Status* status);
 Status Flush(Handle handle);
+Status Facts(Handle handle, FileFacts* facts);
 
 // Sets `*status` to `failure` and gives kNone, for OpenExisting's failures.
 inline Handle Failed(Status failure, Status* status) {

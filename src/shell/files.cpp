@@ -105,6 +105,11 @@ Status File::ReadAll(std::string* bytes) {
   }
 }
 
+Status File::Facts(FileFacts* facts) const {
+  if (!IsOpen()) return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
+  return file_handle::Facts(handle_, facts);
+}
+
 std::string JoinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   // Either separator ends a directory on Windows; only '/' does on Linux.

@@ -13,6 +13,23 @@
 
 namespace tarnwick {
 
+// Which file a path or an open file is, as the system tells it: device and
+// inode on Linux, volume serial number and file index on Windows. Two paths
+// or handles with the same identity are the same file.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What the system tells of a file.
+struct FileFacts {
+  FileIdentity identity;
+  std::int64_t length = 0;
+  bool regular = false;  // a plain file: not a folder, a device or a pipe
+};
+
 // An open file; closed when destroyed. A default-constructed File is "no
 // file" (the file number 0 of the records): every operation on it fails.
 class File {
@@ -45,6 +62,8 @@ class File {
   Status Flush();
   // The whole content, from the start, into `bytes`.
   Status ReadAll(std::string* bytes);
+  // Which file this is and how long it is now.
+  Status Facts(FileFacts* facts) const;
 
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}
@@ -60,6 +79,9 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 
 // The directory of the running program, without a trailing separator, in GBK.
 std::string ProgramDirectory();
+
+// What stands at `path` (a link is followed); NotFound when nothing does.
+Status FactsAt(const std::string& path, FileFacts* facts);
 
 // True if a file (not a directory) exists at `path`.
 bool FileExists(const std::string& path);

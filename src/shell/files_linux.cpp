@@ -24,6 +24,14 @@ Status PosixError(int error) {
 
 int Fd(file_handle::Handle handle) { return static_cast<int>(handle); }
 
+FileFacts FactsOf(const struct stat& st) {
+  FileFacts facts;
+  facts.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  facts.length = static_cast<std::int64_t>(st.st_size);
+  facts.regular = S_ISREG(st.st_mode);
+  return facts;
+}
+
 std::string DirectoryOf(const std::string& nativePath) {
   const std::size_t slash = nativePath.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -115,9 +123,25 @@ Status Flush(Handle handle) {
   return Status::OK();
 }
 
+Status Facts(Handle handle, FileFacts* facts) {
+  struct stat st;
+  if (::fstat(Fd(handle), &st) != 0) return PosixError(errno);
+  *facts = FactsOf(st);
+  return Status::OK();
+}
+
 }  // namespace file_handle
 
 char PathSeparator() { return '/'; }
+
+Status FactsAt(const std::string& path, FileFacts* facts) {
+  const auto native = GbkToUtf8(path);
+  if (!native) return file_handle::BadPath();
+  struct stat st;
+  if (::stat(native->c_str(), &st) != 0) return PosixError(errno);
+  *facts = FactsOf(st);
+  return Status::OK();
+}
 
 std::string ProgramDirectory() {
   std::string target(4096, '\0');

@@ -29,6 +29,17 @@ std::optional<std::wstring> NativePath(const std::string& path) {
 
 HANDLE AsHandle(file_handle::Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
+Status FactsOfHandle(HANDLE handle, FileFacts* facts) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return WindowsError(GetLastError());
+  facts->identity = {info.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  facts->length = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                            info.nFileSizeLow);
+  facts->regular = (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return Status::OK();
+}
+
 // The largest single transfer; ReadFile and WriteFile count in 32 bits.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
@@ -117,9 +128,23 @@ Status Flush(Handle handle) {
   return Status::OK();
 }
 
+Status Facts(Handle handle, FileFacts* facts) { return FactsOfHandle(AsHandle(handle), facts); }
+
 }  // namespace file_handle
 
 char PathSeparator() { return '\\'; }
+
+Status FactsAt(const std::string& path, FileFacts* facts) {
+  const auto native = NativePath(path);
+  if (!native) return file_handle::BadPath();
+  // No access rights are needed to ask; FILE_FLAG_BACKUP_SEMANTICS lets a
+  // folder be opened too, so that it can be told apart from a file.
+  const UniqueHandle file(CreateFileW(native->c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return WindowsError(GetLastError());
+  return FactsOfHandle(file.get(), facts);
+}
 
 std::string ProgramDirectory() {
   std::wstring buffer(MAX_PATH, L'\0');

@@ -81,6 +81,9 @@ struct GameTarget {
 struct OpenFileSlots {
   File parameterFile;
   File stockCopy;
+  // The parameter file's identity and length when it was opened: saving
+  // writes only into that same file, at that same length.
+  FileFacts parameterFileFacts;
 };
 
 // One 32-bit field of a battlefield record.

@@ -57,6 +57,8 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgNotAttached, "未打开游戏或未AttchtoSan12"},
     {TextId::kMsgCannotOpenFile, "无法打开文件：{}"},
     {TextId::kMsgCannotCreateBackup, "无法创建备份文件AdjustParam.dat.bak，修改未保存"},
+    {TextId::kMsgParameterFileChanged, "参数文件已被移动、替换或截短，修改未保存：{}"},
+    {TextId::kMsgBackupIncomplete, "AdjustParam.dat.bak不是完整的备份，修改未保存：{}"},
     {TextId::kMsgEditsNotWritten, "有{}项修改未能写入，已保留待保存"},
     {TextId::kMsgCannotReadGame, "无法读取游戏内存：{}"},
     {TextId::kMsgGameWriteFailed, "写入游戏内存失败"},

@@ -54,6 +54,8 @@ enum class TextId {
   kMsgNotAttached,
   kMsgCannotOpenFile,
   kMsgCannotCreateBackup,
+  kMsgParameterFileChanged,
+  kMsgBackupIncomplete,
   kMsgEditsNotWritten,
   kMsgCannotReadGame,
   kMsgGameWriteFailed,

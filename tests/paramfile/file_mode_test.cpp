@@ -2,6 +2,10 @@
 // hovering, editing, saving, and the faults handled on the way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "listedit/edit_commands.hpp"
 #include "listedit/list_rows.hpp"
 #include "paramfile/file_commands.hpp"
@@ -392,6 +396,88 @@ TEST_F(FileModeTest, WithoutAPossibleBackupNothingIsWritten) {
   EXPECT_TRUE(view.IsEnabled(Command::kSave));
 }
 
+TEST_F(FileModeTest, SavingIntoAFileThatIsNoLongerTheOneOpenedWritesNothing) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    // Changes the file at `path` behind the program's back; false where the
+    // system does not let it happen while the file is open (Windows opens it
+    // without delete sharing).
+    std::function<bool(const fs::path& path)> change;
+  };
+  const Case cases[] = {
+      {"removed", [](const fs::path& p) { std::error_code e; return fs::remove(p, e); }},
+      {"renamed away",
+       [](const fs::path& p) {
+         std::error_code e;
+         fs::rename(p, fs::path(p).concat(".moved"), e);
+         return !e;
+       }},
+      {"replaced",
+       [](const fs::path& p) {
+         std::error_code e;
+         const fs::path other = fs::path(p).concat(".new");
+         std::ofstream(other, std::ios::binary) << SyntheticParameterImage();
+         fs::rename(other, p, e);
+         return !e;
+       }},
+      {"truncated",
+       [](const fs::path& p) {
+         std::error_code e;
+         fs::resize_file(p, 100, e);
+         return !e;
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = WriteParameterFile(SyntheticParameterImage(), c.what);
+    OpenFile(path);
+    EditRow(0, "5");
+    view.messages.clear();
+    const fs::path native = testing::NativePath(path);
+    if (!c.change(native)) {
+      Run(Command::kDetach);
+      continue;
+    }
+    const std::string atPathBefore = fs::exists(native) ? ReadFileBytes(path) : "";
+    Run(Command::kSave);
+    EXPECT_EQ(view.messages,
+              std::vector<std::string>{Gbk("参数文件已被移动、替换或截短，修改未保存：") + path})
+        << c.what;
+    EXPECT_EQ(app.pendingEdits.size(), 1u) << c.what;
+    EXPECT_TRUE(view.IsEnabled(Command::kSave)) << c.what;
+    EXPECT_FALSE(FileExists(DirectoryPart(path) + "AdjustParam.dat.bak")) << c.what;
+    EXPECT_EQ(fs::exists(native) ? ReadFileBytes(path) : "", atPathBefore) << c.what;
+    if (FileExists(path + ".moved")) {
+      EXPECT_EQ(ReadFileBytes(path + ".moved"), SyntheticParameterImage()) << c.what;
+    }
+    Run(Command::kDetach);
+  }
+}
+
+TEST_F(FileModeTest, ABackupCountsOnlyAtTheLengthOfTheOpenedFile) {
+  const std::string path = OpenSynthetic();
+  const std::string backup = DirectoryPart(path) + "AdjustParam.dat.bak";
+  // Left by another program: not a copy of this file.
+  WriteFileBytes(backup, "");
+  EditRow(0, "5");
+  Run(Command::kSave);
+  EXPECT_EQ(view.messages, std::vector<std::string>{
+                               Gbk("AdjustParam.dat.bak不是完整的备份，修改未保存：") + backup});
+  EXPECT_EQ(ReadFileBytes(backup), "");  // never overwritten
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+
+  // A backup of the file's length is taken as the backup, and left as it is.
+  const std::string earlier = WithInt32At(SyntheticParameterImage(), 12, 1);
+  WriteFileBytes(backup, earlier);
+  view.messages.clear();
+  Run(Command::kSave);
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(Int32At(ReadFileBytes(path), 8), 5);
+  EXPECT_EQ(ReadFileBytes(backup), earlier);
+  EXPECT_TRUE(app.pendingEdits.empty());
+}
+
 TEST_F(FileModeTest, ValuesThatCannotBeWrittenStayPendingAndAreCounted) {
   const std::string path = OpenSynthetic();
   EditRow(0, "5");
@@ -410,7 +496,9 @@ TEST_F(FileModeTest, ValuesThatCannotBeWrittenStayPendingAndAreCounted) {
 
 TEST_F(FileModeTest, WithTheFileGoneEveryValueStaysPending) {
   const std::string path = OpenSynthetic();
-  WriteFileBytes(DirectoryPart(path) + "AdjustParam.dat.bak", "earlier backup");
+  // An earlier backup of the whole file, which saving leaves as it is.
+  const std::string earlier = WithInt32At(SyntheticParameterImage(), 8, 99);
+  WriteFileBytes(DirectoryPart(path) + "AdjustParam.dat.bak", earlier);
   EditRow(0, "5");
   EditRow(1, "6");
   app.openFileSlots.parameterFile.Close();
@@ -418,7 +506,7 @@ TEST_F(FileModeTest, WithTheFileGoneEveryValueStaysPending) {
   EXPECT_EQ(app.pendingEdits.size(), 2u);
   EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有2项修改未能写入，已保留待保存")});
   EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
-  EXPECT_EQ(ReadFileBytes(DirectoryPart(path) + "AdjustParam.dat.bak"), "earlier backup");
+  EXPECT_EQ(ReadFileBytes(DirectoryPart(path) + "AdjustParam.dat.bak"), earlier);
 }
 
 TEST_F(FileModeTest, SavingWithoutASourceDoesNothing) {
