@@ -28,13 +28,37 @@ std::string CutToBytes(std::string text, std::size_t limit) {
 std::vector<std::string_view> SplitAtDoubleSlash(std::string_view value) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
-  for (std::size_t at = FindOnCharBoundary(value, "//"); at != std::string_view::npos;
-       at = FindOnCharBoundary(value, "//", at + 2)) {
-    parts.push_back(value.substr(start, at - start));
-    start = at + 2;
+  std::size_t pos = 0;
+  while (pos < value.size()) {
+    if (value.compare(pos, 2, "//") == 0) {
+      parts.push_back(value.substr(start, pos - start));
+      start = pos + 2;
+      pos = start;
+    } else {
+      pos = NextCharOffset(value, pos);
+    }
   }
   if (start < value.size()) parts.push_back(value.substr(start));
   return parts;
+}
+
+// A profile string from the value found for a key, or from the default when
+// none was found.
+std::string ProfileString(std::optional<std::string> found, std::string_view defaultValue) {
+  if (!found) {
+    while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+    found = std::string(defaultValue);
+  }
+  return CutToBytes(std::move(*found), kMaxSettingValueBytes);
+}
+
+CatalogueEntry SplitCatalogueValue(const std::string& value,
+                                   std::optional<std::string_view> defaultText) {
+  if (defaultText && value == *defaultText) return {value, ""};
+  const std::vector<std::string_view> parts = SplitAtDoubleSlash(value);
+  if (parts.size() == 1) return {TrimBlanks(parts[0]), ""};
+  if (parts.size() == 2) return {TrimBlanks(parts[0]), TrimBlanks(parts[1])};
+  return {};
 }
 
 }  // namespace
@@ -48,11 +72,7 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
   std::string bytes;
   std::optional<std::string> value;
   if (ReadWholeFile(path, &bytes)) value = FindIniValue(bytes, section, key);
-  if (!value) {
-    while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
-    value = std::string(defaultValue);
-  }
-  return CutToBytes(std::move(*value), kMaxSettingValueBytes);
+  return ProfileString(std::move(value), defaultValue);
 }
 
 FileResult WriteProfileString(const std::string& path, std::string_view section,
@@ -74,12 +94,8 @@ FileResult WriteProfileString(const std::string& path, std::string_view section,
 
 CatalogueEntry ReadCatalogueEntry(const std::string& settingsPath, std::string_view section,
                                   std::string_view key, std::optional<std::string_view> defaultText) {
-  const std::string value = ReadProfileString(settingsPath, section, key, defaultText.value_or(""));
-  if (defaultText && value == *defaultText) return {value, ""};
-  const std::vector<std::string_view> parts = SplitAtDoubleSlash(value);
-  if (parts.size() == 1) return {TrimBlanks(parts[0]), ""};
-  if (parts.size() == 2) return {TrimBlanks(parts[0]), TrimBlanks(parts[1])};
-  return {};
+  return SplitCatalogueValue(
+      ReadProfileString(settingsPath, section, key, defaultText.value_or("")), defaultText);
 }
 
 std::string SingleCatalogueKey(int index) { return "LP" + std::to_string(index); }
@@ -88,6 +104,27 @@ std::string PairCatalogueKey(int index) { return "LP[" + std::to_string(index) +
 
 CatalogueEntry ReadParameterCatalogueEntry(const std::string& settingsPath, const std::string& key) {
   return ReadCatalogueEntry(settingsPath, Text(TextId::kSettingsSectionCatalogue), key, key);
+}
+
+SettingsSection::SettingsSection(const std::string& path, std::string_view section) {
+  std::string bytes;
+  if (ReadWholeFile(path, &bytes)) section_ = IniSection(bytes, section);
+}
+
+std::string SettingsSection::String(std::string_view key, std::string_view defaultValue) const {
+  return ProfileString(section_.Find(key), defaultValue);
+}
+
+CatalogueEntry SettingsSection::Entry(std::string_view key,
+                                      std::optional<std::string_view> defaultText) const {
+  return SplitCatalogueValue(String(key, defaultText.value_or("")), defaultText);
+}
+
+ParameterCatalogue::ParameterCatalogue(const std::string& settingsPath)
+    : section_(settingsPath, Text(TextId::kSettingsSectionCatalogue)) {}
+
+CatalogueEntry ParameterCatalogue::Entry(const std::string& key) const {
+  return section_.Entry(key, key);
 }
 
 }  // namespace tarnwick
