@@ -28,6 +28,22 @@ std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset) {
   return Int32FromLittleEndian(bytes);
 }
 
+std::int32_t IntegerInFileContent(View& view, const File& file,
+                                  const std::optional<std::string>& content, std::int64_t offset) {
+  if (!file.IsOpen()) return -1;
+  if (offset < 0) {
+    view.ShowMessage(Text(TextId::kMsgSeekFailed));
+    return -1;
+  }
+  if (!content) return -1;
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  if (static_cast<std::uint64_t>(offset) < content->size()) {
+    const auto start = static_cast<std::size_t>(offset);
+    content->copy(reinterpret_cast<char*>(bytes), sizeof bytes, start);
+  }
+  return Int32FromLittleEndian(bytes);
+}
+
 bool WriteFileInteger(View& view, File& file, std::string_view offsetText,
                       std::string_view valueText) {
   if (!file.IsOpen()) return false;
@@ -57,13 +73,15 @@ LoadedParameterFile LoadParameterFile(View& view, const std::string& settingsPat
                                       const std::string& path, const ParameterLayout& layout) {
   LoadedParameterFile loaded;
   loaded.file = File::OpenExisting(path, &loaded.openResult);
+  const std::optional<std::string> content = loaded.file.ReadAll();
+  const ParameterCatalogue names(settingsPath);
   auto fill = [&](const std::string& key, std::int32_t location) {
-    const CatalogueEntry catalogue = ReadParameterCatalogueEntry(settingsPath, key);
+    const CatalogueEntry catalogue = names.Entry(key);
     ParameterEntry entry;
     entry.name = catalogue.name;
     entry.comment = catalogue.comment;
     entry.location = location;
-    entry.value = ReadFileInteger(view, loaded.file, location);
+    entry.value = IntegerInFileContent(view, loaded.file, content, location);
     return entry;
   };
   for (int i = 1; i <= layout.singleCount; ++i) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,14 @@ std::int32_t PairValueLocation(const ParameterLayout& layout, int index);
 // the end of the file count as 0. -1 when the file is not open, or when the
 // position cannot be set (which shows "读文件整数型移动读写位置失败").
 std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset);
+
+// What ReadFileInteger(view, file, offset) gives, taken from `content`, the
+// whole content of `file` read once (nullopt if that read failed), so that
+// many values cost one read: -1 when the file is not open or its content could
+// not be read; a negative offset, which no file position can have, shows
+// "读文件整数型移动读写位置失败" and gives -1; bytes beyond the end count as 0.
+std::int32_t IntegerInFileContent(View& view, const File& file,
+                                  const std::optional<std::string>& content, std::int64_t offset);
 
 // Writes the value given as decimal text as 4 little-endian bytes at the
 // offset given as decimal text. False when the file is not open, when the
@@ -46,8 +55,9 @@ struct LoadedParameterFile {
 };
 
 // Opens the file at `path` and reads every parameter of `layout` from it,
-// named from the catalogue of the settings file at `settingsPath`. When the
-// file cannot be opened every value is -1 and `openResult` says why.
+// named from the catalogue of the settings file at `settingsPath`. The file and
+// the catalogue are each read once. When the file cannot be opened every
+// value is -1 and `openResult` says why.
 LoadedParameterFile LoadParameterFile(View& view, const std::string& settingsPath,
                                       const std::string& path, const ParameterLayout& layout);
 

@@ -61,6 +61,32 @@ TEST(ParameterFileTest, ReadFileIntegerWithoutAFileOrPositionFails) {
   EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgSeekFailed)});
 }
 
+TEST(ParameterFileTest, ValuesFromTheContentReadOnceAreWhatPerValueReadsGive) {
+  TempDir dir;
+  const std::string path = dir.File("p.dat");
+  WriteFileBytes(path, HexBytes("01 02 03 04 FF FF FF FF 34 12"));
+  File file = File::OpenExisting(path);
+  ASSERT_TRUE(file.IsOpen());
+  const std::optional<std::string> content = file.ReadAll();
+  ASSERT_TRUE(content.has_value());
+  for (std::int64_t offset = -5; offset <= 14; ++offset) {
+    FakeView perValue;
+    FakeView fromContent;
+    EXPECT_EQ(IntegerInFileContent(fromContent, file, content, offset),
+              ReadFileInteger(perValue, file, offset))
+        << "offset " << offset;
+    EXPECT_EQ(fromContent.messages, perValue.messages) << "offset " << offset;
+  }
+
+  // No file, or content that could not be read: -1 without a message.
+  FakeView view;
+  EXPECT_EQ(IntegerInFileContent(view, File(), std::string(8, 'x'), 0), -1);
+  EXPECT_EQ(IntegerInFileContent(view, file, std::nullopt, 0), -1);
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(IntegerInFileContent(view, file, std::nullopt, -4), -1);
+  EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgSeekFailed)});
+}
+
 TEST(ParameterFileTest, WriteFileIntegerWritesFourBytesFromDecimalTexts) {
   TempDir dir;
   const std::string path = dir.File("p.dat");
@@ -147,6 +173,19 @@ TEST_F(LoadParameterFileTest, AShortFileReadsZeroBeyondItsEnd) {
 
   loaded = Load(SyntheticParameterImage().substr(0, 38));
   EXPECT_EQ(loaded.table.pairs[0].value, 750 & 0xFFFF);  // the low two bytes are there
+}
+
+TEST_F(LoadParameterFileTest, AnOffsetNoPositionCanHaveIsReportedForEachValue) {
+  ParameterLayout layout = DefaultLayout();
+  layout.fileTableOffset = -8;  // singles 1 and 2 lie before the file's start
+  WriteFileBytes(path_, SyntheticParameterImage());
+  const LoadedParameterFile loaded = LoadParameterFile(view_, settings_, path_, layout);
+  EXPECT_EQ(loaded.table.singles[0].value, -1);
+  EXPECT_EQ(loaded.table.singles[1].value, -1);
+  EXPECT_EQ(loaded.table.singles[2].location, 0);
+  EXPECT_EQ(loaded.table.singles[2].value, testing::Int32At(SyntheticParameterImage(), 0));
+  EXPECT_EQ(loaded.table.pairs[0].value, testing::Int32At(SyntheticParameterImage(), 20));
+  EXPECT_EQ(view_.messages, std::vector<std::string>(2, Text(TextId::kMsgSeekFailed)));
 }
 
 TEST_F(LoadParameterFileTest, AnEmptyFileReadsZeroEverywhere) {
