@@ -30,13 +30,15 @@ struct Line {
   std::string_view value;  // entry value, trimmed
 };
 
-// The line that starts at `pos`. REQUIRES: pos < bytes.size().
-Line ParseLine(std::string_view bytes, std::size_t pos) {
+// The line that starts at `pos`. Without `entries`, a line that is not a
+// section header is left of kind kOther, which saves splitting lines that
+// are only passed over. REQUIRES: pos < bytes.size().
+Line ParseLine(std::string_view bytes, std::size_t pos, bool entries = true) {
   Line line;
   line.begin = pos;
   // CR and LF never occur as trail bytes, so a plain byte search is safe.
-  std::size_t end = bytes.find_first_of("\r\n", pos);
-  if (end == std::string_view::npos) end = bytes.size();
+  std::size_t end = pos;
+  while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
   line.end = end;
   line.next = end;
   if (line.next < bytes.size() && bytes[line.next] == '\r') ++line.next;
@@ -57,6 +59,7 @@ Line ParseLine(std::string_view bytes, std::size_t pos) {
       return line;
     }
   }
+  if (!entries) return line;
   const std::size_t equals = text.find('=');  // '=' is never a trail byte
   if (equals != std::string_view::npos) {
     line.kind = LineKind::kEntry;
@@ -81,7 +84,7 @@ template <typename Visit>
 void ForEachEntryOfSection(std::string_view bytes, std::string_view section, Visit visit) {
   bool inSection = false;
   for (std::size_t pos = 0; pos < bytes.size();) {
-    const Line line = ParseLine(bytes, pos);
+    const Line line = ParseLine(bytes, pos, inSection);
     pos = line.next;
     if (line.kind == LineKind::kSection) {
       if (inSection) return;
@@ -200,7 +203,7 @@ std::string SetInGbk(std::string_view bytes, std::string_view section, std::stri
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) {
     if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
-    out += "[" + std::string(section) + "]\r\n" + entry + "\r\n";
+    out.append("[").append(section).append("]\r\n").append(entry).append("\r\n");
     return out;
   }
   std::size_t lastEntry = header;
@@ -246,7 +249,7 @@ IniSection::IniSection(std::string_view bytes, std::string_view section) {
   }
 }
 
-std::optional<std::string> IniSection::Find(std::string_view key) const {
+std::optional<std::string_view> IniSection::Find(std::string_view key) const {
   const auto found = values_.find(AsciiLower(TrimSpace(key)));
   if (found == values_.end()) return std::nullopt;
   return found->second;

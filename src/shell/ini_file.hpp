@@ -34,8 +34,9 @@ class IniSection {
   // Keeps copies of that section's values only; `bytes` may go afterwards.
   IniSection(std::string_view bytes, std::string_view section);
 
-  // The value of `key`, or nullopt when the section has no such key.
-  std::optional<std::string> Find(std::string_view key) const;
+  // The value of `key`, or nullopt when the section has no such key. The
+  // view is valid while this object lives unchanged.
+  std::optional<std::string_view> Find(std::string_view key) const;
 
  private:
   // Keys with their ASCII letters lowered, mapped to their first value.

@@ -1,7 +1,5 @@
 #include "shell/settings.hpp"
 
-#include <vector>
-
 #include "shell/gbk_text.hpp"
 #include "shell/ini_file.hpp"
 #include "shell/system_texts.hpp"
@@ -10,7 +8,7 @@ namespace tarnwick {
 namespace {
 
 // `text` cut to at most `limit` bytes without splitting a double-byte character.
-std::string CutToBytes(std::string text, std::size_t limit) {
+std::string_view CutToBytes(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -18,46 +16,55 @@ std::string CutToBytes(std::string text, std::size_t limit) {
     if (next > limit) break;
     pos = next;
   }
-  text.resize(pos);
-  return text;
+  return text.substr(0, pos);
 }
 
-// Splits at every "//" that starts on a character boundary. Each piece before
-// a separator is a part, even when empty; the rest after the last separator
-// is a part only when it is not empty.
-std::vector<std::string_view> SplitAtDoubleSlash(std::string_view value) {
-  std::vector<std::string_view> parts;
+// A value split at every "//" that starts on a character boundary. Each piece
+// before a separator is a part, even when empty; the rest after the last
+// separator is a part only when it is not empty.
+struct SplitValue {
+  std::size_t count = 0;  // number of parts; 3 stands for 3 or more
+  std::string_view parts[2];
+};
+
+SplitValue SplitAtDoubleSlash(std::string_view value) {
+  SplitValue split;
   std::size_t start = 0;
   std::size_t pos = 0;
-  while (pos < value.size()) {
+  while (pos < value.size() && split.count < 3) {
     if (value.compare(pos, 2, "//") == 0) {
-      parts.push_back(value.substr(start, pos - start));
+      if (split.count < 2) split.parts[split.count] = value.substr(start, pos - start);
+      ++split.count;
       start = pos + 2;
       pos = start;
     } else {
       pos = NextCharOffset(value, pos);
     }
   }
-  if (start < value.size()) parts.push_back(value.substr(start));
-  return parts;
+  if (split.count < 3 && start < value.size()) {
+    if (split.count < 2) split.parts[split.count] = value.substr(start);
+    ++split.count;
+  }
+  return split;
 }
 
-// A profile string from the value found for a key, or from the default when
-// none was found.
-std::string ProfileString(std::optional<std::string> found, std::string_view defaultValue) {
+// A profile string, as a view of `found` or of `defaultValue`: the value
+// found for a key, or the default without its trailing blanks when none was.
+std::string_view ProfileValue(std::optional<std::string_view> found,
+                              std::string_view defaultValue) {
   if (!found) {
     while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
-    found = std::string(defaultValue);
+    found = defaultValue;
   }
-  return CutToBytes(std::move(*found), kMaxSettingValueBytes);
+  return CutToBytes(*found, kMaxSettingValueBytes);
 }
 
-CatalogueEntry SplitCatalogueValue(const std::string& value,
+CatalogueEntry SplitCatalogueValue(std::string_view value,
                                    std::optional<std::string_view> defaultText) {
-  if (defaultText && value == *defaultText) return {value, ""};
-  const std::vector<std::string_view> parts = SplitAtDoubleSlash(value);
-  if (parts.size() == 1) return {TrimBlanks(parts[0]), ""};
-  if (parts.size() == 2) return {TrimBlanks(parts[0]), TrimBlanks(parts[1])};
+  if (defaultText && value == *defaultText) return {std::string(value), ""};
+  const SplitValue split = SplitAtDoubleSlash(value);
+  if (split.count == 1) return {TrimBlanks(split.parts[0]), ""};
+  if (split.count == 2) return {TrimBlanks(split.parts[0]), TrimBlanks(split.parts[1])};
   return {};
 }
 
@@ -72,7 +79,8 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
   std::string bytes;
   std::optional<std::string> value;
   if (ReadWholeFile(path, &bytes)) value = FindIniValue(bytes, section, key);
-  return ProfileString(std::move(value), defaultValue);
+  return std::string(
+      ProfileValue(value ? std::optional<std::string_view>(*value) : std::nullopt, defaultValue));
 }
 
 FileResult WriteProfileString(const std::string& path, std::string_view section,
@@ -112,12 +120,13 @@ SettingsSection::SettingsSection(const std::string& path, std::string_view secti
 }
 
 std::string SettingsSection::String(std::string_view key, std::string_view defaultValue) const {
-  return ProfileString(section_.Find(key), defaultValue);
+  return std::string(ProfileValue(section_.Find(key), defaultValue));
 }
 
 CatalogueEntry SettingsSection::Entry(std::string_view key,
                                       std::optional<std::string_view> defaultText) const {
-  return SplitCatalogueValue(String(key, defaultText.value_or("")), defaultText);
+  return SplitCatalogueValue(ProfileValue(section_.Find(key), defaultText.value_or("")),
+                             defaultText);
 }
 
 ParameterCatalogue::ParameterCatalogue(const std::string& settingsPath)
