@@ -195,6 +195,11 @@ FileResult ReadWholeFile(const std::string& path, std::string* bytes) {
   const int fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return PosixError(errno);
   bytes->clear();
+  // One allocation of the file's size: growing the text chunk by chunk
+  // copies it and touches fresh pages at each step, which made reading a
+  // large settings file several times slower than the reading itself.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes->reserve(static_cast<std::size_t>(st.st_size));
   char chunk[65536];
   FileResult result;
   while (true) {

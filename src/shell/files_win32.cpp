@@ -210,6 +210,12 @@ FileResult ReadWholeFile(const std::string& path, std::string* bytes) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return WindowsError(GetLastError());
   bytes->clear();
+  // One allocation of the file's size, as on Linux: growing the text chunk by
+  // chunk copies it at each step.
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+    bytes->reserve(static_cast<std::size_t>(size.QuadPart));
+  }
   char chunk[65536];
   FileResult result;
   while (true) {
