@@ -15,7 +15,7 @@ namespace tarnwick::bench {
 
 enum class Way { kOurs, kNaive, kFloor };
 
-inline constexpr int kRepetitions = 5;
+inline constexpr int kRepetitions = 9;
 
 // What the table knows of one registered benchmark.
 struct WayInfo {
