@@ -38,7 +38,7 @@ benchmark::internal::Benchmark* RegisterWay(const std::string& work, Way way,
     registry.works.push_back(work);
   }
   const std::string name = work + " / " + WayName(way) + ": " + how;
-  registry.byName[name] = WayInfo{work, way, how};
+  registry.byName[name] = WayInfo{work, way, how, static_cast<int>(registry.byName.size())};
   return benchmark::RegisterBenchmark(name.c_str(), std::move(run))
       ->UseRealTime()
       ->Repetitions(kRepetitions)

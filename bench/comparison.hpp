@@ -22,6 +22,7 @@ struct WayInfo {
   std::string work;  // the piece of work, e.g. "Open AdjustParam.dat, 40 KB catalogue"
   Way way = Way::kOurs;
   std::string how;   // what this way does, e.g. "re-read + re-parse the catalogue per key"
+  int order = 0;     // registration order, which the table keeps within a kind of way
 };
 
 // Registers `run` as one way of doing `work`. The benchmark measures

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <ostream>
 
 #include "comparison.hpp"
@@ -79,9 +80,10 @@ void TableReporter::Finalize() {
       if (way->way == Way::kOurs && result.error.empty()) ours = result.seconds;
       lines.emplace_back(way, &result);
     }
-    // Ours first, then the naive ways, then the floor.
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
-      return static_cast<int>(a.first->way) < static_cast<int>(b.first->way);
+    // Ours first, then the naive ways, then the floor, each in registration order.
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+      return std::pair(static_cast<int>(a.first->way), a.first->order) <
+             std::pair(static_cast<int>(b.first->way), b.first->order);
     });
     bool first = true;
     for (const auto& [way, result] : lines) {
