@@ -6,7 +6,7 @@
 #include "benchmarks.hpp"
 #include "comparison.hpp"
 #include "controller/commands.hpp"
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "listedit/list_rows.hpp"
 #include "paramfile/parameter_file.hpp"
 #include "shell/app.hpp"
@@ -92,7 +92,8 @@ void OpenFloor(benchmark::State& state, std::size_t settingsBytes) {
   for (auto _ : state) {
     std::string text;
     std::string image;
-    const bool read = ReadWholeFile(settings, &text) && ReadWholeFile(files.parameterFile(), &image);
+    const bool read =
+        ReadWholeFile(settings, &text).ok() && ReadWholeFile(files.parameterFile(), &image).ok();
     const IniSection catalogue(text, section);
     benchmark::DoNotOptimize(catalogue);
     benchmark::DoNotOptimize(image.data());

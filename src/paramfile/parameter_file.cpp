@@ -28,14 +28,14 @@ std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset) {
   return Int32FromLittleEndian(bytes);
 }
 
-std::int32_t IntegerInFileContent(View& view, const File& file,
-                                  const std::optional<std::string>& content, std::int64_t offset) {
+std::int32_t IntegerInFileContent(View& view, const File& file, const std::string* content,
+                                  std::int64_t offset) {
   if (!file.IsOpen()) return -1;
   if (offset < 0) {
     view.ShowMessage(Text(TextId::kMsgSeekFailed));
     return -1;
   }
-  if (!content) return -1;
+  if (content == nullptr) return -1;
   unsigned char bytes[4] = {0, 0, 0, 0};
   if (static_cast<std::uint64_t>(offset) < content->size()) {
     const auto start = static_cast<std::size_t>(offset);
@@ -53,7 +53,7 @@ bool WriteFileInteger(View& view, File& file, std::string_view offsetText,
     view.ShowMessage(Text(TextId::kMsgSeekFailed));
     return false;
   }
-  return file.Write(bytes.data(), bytes.size());
+  return file.Write(bytes.data(), bytes.size()).ok();
 }
 
 std::string DirectoryPart(std::string_view path) {
@@ -73,7 +73,8 @@ LoadedParameterFile LoadParameterFile(View& view, const std::string& settingsPat
                                       const std::string& path, const ParameterLayout& layout) {
   LoadedParameterFile loaded;
   loaded.file = File::OpenExisting(path, &loaded.openResult);
-  const std::optional<std::string> content = loaded.file.ReadAll();
+  std::string bytes;
+  const std::string* content = loaded.file.ReadAll(&bytes).ok() ? &bytes : nullptr;
   const ParameterCatalogue names(settingsPath);
   auto fill = [&](const std::string& key, std::int32_t location) {
     const CatalogueEntry catalogue = names.Entry(key);

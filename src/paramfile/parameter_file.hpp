@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,12 +26,12 @@ std::int32_t PairValueLocation(const ParameterLayout& layout, int index);
 std::int32_t ReadFileInteger(View& view, File& file, std::int64_t offset);
 
 // What ReadFileInteger(view, file, offset) gives, taken from `content`, the
-// whole content of `file` read once (nullopt if that read failed), so that
+// whole content of `file` read once (nullptr if that read failed), so that
 // many values cost one read: -1 when the file is not open or its content could
 // not be read; a negative offset, which no file position can have, shows
 // "读文件整数型移动读写位置失败" and gives -1; bytes beyond the end count as 0.
-std::int32_t IntegerInFileContent(View& view, const File& file,
-                                  const std::optional<std::string>& content, std::int64_t offset);
+std::int32_t IntegerInFileContent(View& view, const File& file, const std::string* content,
+                                  std::int64_t offset);
 
 // Writes the value given as decimal text as 4 little-endian bytes at the
 // offset given as decimal text. False when the file is not open, when the
@@ -51,7 +50,7 @@ std::string DirectoryPart(std::string_view path);
 struct LoadedParameterFile {
   FileParameterTable table;
   File file;
-  FileResult openResult;  // why the file could not be opened, if it could not
+  Status openResult;  // why the file could not be opened, if it could not
 };
 
 // Opens the file at `path` and reads every parameter of `layout` from it,

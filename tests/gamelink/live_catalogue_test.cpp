@@ -2,7 +2,7 @@
 // each time.
 #include <gtest/gtest.h>
 
-#include "gamelink/source_commands.hpp"
+#include "controller/commands.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/live_fixture.hpp"
 #include "support/parameter_image.hpp"
@@ -23,7 +23,7 @@ TEST_F(LiveCatalogueTest, ACatalogueChangedBetweenTwoAttachesIsSeenByTheSecond) 
   EXPECT_EQ(app.liveParameterTable.singles[5].name, Gbk("旧名"));
   EXPECT_EQ(app.liveParameterTable.pairs[466].name, "Old");
 
-  DetachSource(app);
+  RunMenuCommand(app, MenuCommand::kDetach);
   WriteCatalogue("LP6=" + Gbk("新名 // 新说明") + "\r\nlp[1]=First\r\n");
   Attach();
   ASSERT_TRUE(view.messages.empty());

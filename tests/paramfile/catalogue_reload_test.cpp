@@ -2,7 +2,7 @@
 // time, with every row named as the per-key reader names it.
 #include <gtest/gtest.h>
 
-#include "gamelink/source_commands.hpp"
+#include "controller/commands.hpp"
 #include "listedit/list_rows.hpp"
 #include "shell/settings.hpp"
 #include "support/app_fixture.hpp"
@@ -39,7 +39,7 @@ TEST_F(CatalogueReloadTest, ACatalogueChangedBetweenTwoOpensIsSeenByTheSecond) {
   EXPECT_EQ(app.fileParameterTable.pairs[2].name, "LP[3]");
   ExpectRowsShowTheTable();
 
-  DetachSource(app);
+  RunMenuCommand(app, MenuCommand::kDetach);
   WriteCatalogue("LP1=" + Gbk("新的名字 // 新说明") + "\r\nLP[3]=Third\r\n");
   OpenFile(path);
   ASSERT_TRUE(view.messages.empty());

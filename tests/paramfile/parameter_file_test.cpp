@@ -67,12 +67,12 @@ TEST(ParameterFileTest, ValuesFromTheContentReadOnceAreWhatPerValueReadsGive) {
   WriteFileBytes(path, HexBytes("01 02 03 04 FF FF FF FF 34 12"));
   File file = File::OpenExisting(path);
   ASSERT_TRUE(file.IsOpen());
-  const std::optional<std::string> content = file.ReadAll();
-  ASSERT_TRUE(content.has_value());
+  std::string content;
+  ASSERT_TRUE(file.ReadAll(&content).ok());
   for (std::int64_t offset = -5; offset <= 14; ++offset) {
     FakeView perValue;
     FakeView fromContent;
-    EXPECT_EQ(IntegerInFileContent(fromContent, file, content, offset),
+    EXPECT_EQ(IntegerInFileContent(fromContent, file, &content, offset),
               ReadFileInteger(perValue, file, offset))
         << "offset " << offset;
     EXPECT_EQ(fromContent.messages, perValue.messages) << "offset " << offset;
@@ -80,10 +80,11 @@ TEST(ParameterFileTest, ValuesFromTheContentReadOnceAreWhatPerValueReadsGive) {
 
   // No file, or content that could not be read: -1 without a message.
   FakeView view;
-  EXPECT_EQ(IntegerInFileContent(view, File(), std::string(8, 'x'), 0), -1);
-  EXPECT_EQ(IntegerInFileContent(view, file, std::nullopt, 0), -1);
+  const std::string eightBytes(8, 'x');
+  EXPECT_EQ(IntegerInFileContent(view, File(), &eightBytes, 0), -1);
+  EXPECT_EQ(IntegerInFileContent(view, file, nullptr, 0), -1);
   EXPECT_TRUE(view.messages.empty());
-  EXPECT_EQ(IntegerInFileContent(view, file, std::nullopt, -4), -1);
+  EXPECT_EQ(IntegerInFileContent(view, file, nullptr, -4), -1);
   EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgSeekFailed)});
 }
 
@@ -95,7 +96,7 @@ TEST(ParameterFileTest, WriteFileIntegerWritesFourBytesFromDecimalTexts) {
   FakeView view;
   EXPECT_TRUE(WriteFileInteger(view, file, "4", "-1"));
   EXPECT_TRUE(WriteFileInteger(view, file, "8", "305419896"));  // 0x12345678
-  ASSERT_TRUE(file.Flush());
+  ASSERT_TRUE(file.Flush().ok());
   EXPECT_EQ(ReadFileBytes(path), "xxxx" + HexBytes("FF FF FF FF 78 56 34 12"));
 
   File none;
@@ -199,8 +200,8 @@ TEST_F(LoadParameterFileTest, AFileThatCannotBeOpenedSaysWhyAndReadsMinusOne) {
   LoadedParameterFile loaded =
       LoadParameterFile(view_, settings_, dir_.File("missing.dat"), DefaultLayout());
   EXPECT_FALSE(loaded.file.IsOpen());
-  EXPECT_FALSE(loaded.openResult.ok);
-  EXPECT_FALSE(loaded.openResult.reason.empty());
+  EXPECT_FALSE(loaded.openResult.ok());
+  EXPECT_FALSE(loaded.openResult.reason().empty());
   EXPECT_EQ(loaded.table.pairs[0].value, -1);
   EXPECT_TRUE(view_.messages.empty());
 }

@@ -117,23 +117,23 @@ TEST_F(SettingsTest, AChangeToTheFileShowsAtTheNextAccess) {
 }
 
 TEST_F(SettingsTest, WriteCreatesTheFileAndKeepsEveryOtherByte) {
-  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", "D:\\Game\\"));
+  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", "D:\\Game\\").ok());
   EXPECT_EQ(ReadFileBytes(path_), "[base]\r\nAdjust_Pach=D:\\Game\\\r\n");
 
   const std::string withCatalogue = "; my notes\n[" + Catalogue() + "]\nLP1=" + Gbk("速度") +
                                     "\n\n[base]\nAdjust_Pach=\n";
   WriteFileBytes(path_, withCatalogue);
-  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", Gbk("D:\\游戏\\")));
+  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", Gbk("D:\\游戏\\")).ok());
   EXPECT_EQ(ReadFileBytes(path_), "; my notes\n[" + Catalogue() + "]\nLP1=" + Gbk("速度") +
                                       "\n\n[base]\nAdjust_Pach=" + Gbk("D:\\游戏\\") + "\n");
   EXPECT_EQ(ReadProfileString(path_, "base", "Adjust_Pach"), Gbk("D:\\游戏\\"));
 }
 
 TEST_F(SettingsTest, WriteIntoAMissingDirectoryFailsInBand) {
-  const FileResult result =
+  const Status result =
       WriteProfileString(JoinPath(dir_.File("missing"), "San12.ini"), "base", "k", "v");
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.reason.empty());
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.reason().empty());
 }
 
 }  // namespace
