@@ -17,9 +17,9 @@ constexpr int kLiveSingle = 6;
 constexpr int kLivePairs = 467;
 constexpr std::size_t kLiveTableBytes = 8 * kLivePairs + 4;
 
-ParameterEntry LiveEntry(const std::string& settings, const std::string& key,
+ParameterEntry LiveEntry(const ParameterCatalogue& settings, const std::string& key,
                          std::int32_t location, std::int32_t value) {
-  const CatalogueEntry catalogue = ReadParameterCatalogueEntry(settings, key);
+  const CatalogueEntry catalogue = settings.Entry(key);
   return {catalogue.name, catalogue.comment, value, location};
 }
 
@@ -45,7 +45,7 @@ Outcome AttachGame(App& app) {
   SetCommandEnabled(app, Command::kOpen, false);
   SetCommandEnabled(app, Command::kDetach, true);
 
-  const std::string settings = AppSettingsPath(app);
+  const ParameterCatalogue settings(AppSettingsPath(app));
   LiveParameterTable& table = app.liveParameterTable;
   table.singles.assign(6, ParameterEntry());
   table.singles[kLiveSingle - 1] = LiveEntry(settings, SingleCatalogueKey(kLiveSingle), anchor, Int32FromLittleEndian(&bytes[0]));

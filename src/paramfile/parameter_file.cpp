@@ -25,6 +25,18 @@ FileValue ReadFileInteger(File& file, std::int64_t offset) {
   return {Int32FromLittleEndian(bytes), ValueAccess::kDone};
 }
 
+FileValue IntegerInFileContent(const File& file, const std::string* content, std::int64_t offset) {
+  if (!file.IsOpen()) return {-1, ValueAccess::kNoFile};
+  if (offset < 0) return {-1, ValueAccess::kSeekFailed};
+  if (content == nullptr) return {-1, ValueAccess::kFailed};
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  if (static_cast<std::uint64_t>(offset) < content->size()) {
+    const auto start = static_cast<std::size_t>(offset);
+    content->copy(reinterpret_cast<char*>(bytes), sizeof bytes, start);
+  }
+  return {Int32FromLittleEndian(bytes), ValueAccess::kDone};
+}
+
 ValueAccess WriteFileInteger(File& file, std::string_view offsetText, std::string_view valueText) {
   if (!file.IsOpen()) return ValueAccess::kNoFile;
   const std::int32_t offset = DecimalTextToInt(offsetText);
@@ -51,13 +63,16 @@ LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std
   LoadedParameterFile loaded;
   loaded.file = File::OpenExisting(path, &loaded.openResult);
   if (loaded.file.IsOpen()) loaded.file.Facts(&loaded.openedFacts);
+  std::string bytes;
+  const std::string* content = loaded.file.ReadAll(&bytes).ok() ? &bytes : nullptr;
+  const ParameterCatalogue names(settingsPath);
   auto fill = [&](const std::string& key, std::int32_t location) {
-    const CatalogueEntry catalogue = ReadParameterCatalogueEntry(settingsPath, key);
+    const CatalogueEntry catalogue = names.Entry(key);
     ParameterEntry entry;
     entry.name = catalogue.name;
     entry.comment = catalogue.comment;
     entry.location = location;
-    const FileValue value = ReadFileInteger(loaded.file, location);
+    const FileValue value = IntegerInFileContent(loaded.file, content, location);
     if (value.access == ValueAccess::kSeekFailed) ++loaded.seekFailures;
     entry.value = value.value;
     return entry;

@@ -38,6 +38,13 @@ struct FileValue {
 // the end of the file count as 0.
 FileValue ReadFileInteger(File& file, std::int64_t offset);
 
+// What ReadFileInteger(file, offset) gives, taken from `content`, the whole
+// content of `file` read once (nullptr if that read failed), so that many
+// values cost one read: kNoFile when the file is not open, kFailed when its
+// content could not be read, kSeekFailed for a negative offset, which no file
+// position can have; bytes beyond the end count as 0.
+FileValue IntegerInFileContent(const File& file, const std::string* content, std::int64_t offset);
+
 // Writes the value given as decimal text as 4 little-endian bytes at the
 // offset given as decimal text; kDone only when every byte was written.
 ValueAccess WriteFileInteger(File& file, std::string_view offsetText, std::string_view valueText);
@@ -60,8 +67,9 @@ struct LoadedParameterFile {
 };
 
 // Opens the file at `path` and reads every parameter of `layout` from it,
-// named from the catalogue of the settings file at `settingsPath`. When the
-// file cannot be opened every value is -1 and `openResult` says why.
+// named from the catalogue of the settings file at `settingsPath`. The file and
+// the catalogue are each read once. When the file cannot be opened every
+// value is -1 and `openResult` says why.
 LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std::string& path,
                                       const ParameterLayout& layout);
 

@@ -25,6 +25,13 @@ Status WriteAll(Handle handle, std::string_view bytes) {
 }
 
 Status ReadToEnd(Handle handle, std::string* bytes) {
+  // One allocation of the file's size: growing the text chunk by chunk copies
+  // it at each step, which made reading a large settings file several times
+  // slower than the reading itself.
+  FileFacts facts;
+  if (Facts(handle, &facts).ok() && facts.length > 0) {
+    bytes->reserve(bytes->size() + static_cast<std::size_t>(facts.length));
+  }
   char chunk[65536];
   while (true) {
     Status status;

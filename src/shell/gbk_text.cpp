@@ -2,13 +2,6 @@
 
 namespace tarnwick {
 
-std::size_t NextCharOffset(std::string_view text, std::size_t pos) {
-  if (IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
-    return pos + 2;
-  }
-  return pos + 1;
-}
-
 std::size_t FindOnCharBoundary(std::string_view text, std::string_view needle,
                                std::size_t from) {
   if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
@@ -84,7 +77,21 @@ std::string AsciiLower(std::string_view text) {
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
+  if (a.size() != b.size()) return false;
+  // Lowering never moves a character boundary, so while the texts agree they
+  // have the same boundaries, and a's tell where b's characters start.
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  std::size_t pos = 0;
+  while (pos < a.size()) {
+    const std::size_t next = NextCharOffset(a, pos);
+    if (next == pos + 2) {
+      if (a[pos] != b[pos] || a[pos + 1] != b[pos + 1]) return false;
+    } else if (lower(a[pos]) != lower(b[pos])) {
+      return false;
+    }
+    pos = next;
+  }
+  return true;
 }
 
 }  // namespace tarnwick

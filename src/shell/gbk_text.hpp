@@ -14,8 +14,12 @@ constexpr bool IsGbkLeadByte(unsigned char b) { return b >= 0x80; }
 
 // Offset just past the character that starts at `pos`: pos + 2 for a
 // double-byte character, pos + 1 otherwise. A lead byte in the last position
-// counts as one byte. REQUIRES: pos < text.size().
-std::size_t NextCharOffset(std::string_view text, std::size_t pos);
+// counts as one byte. REQUIRES: pos < text.size(). Inline, because every walk
+// over a text's characters calls it once per character.
+inline std::size_t NextCharOffset(std::string_view text, std::size_t pos) {
+  return IsGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? pos + 2
+                                                                                       : pos + 1;
+}
 
 // First occurrence of `needle` (ASCII only) at or after `from` that starts on a
 // character boundary, so a trail byte is never taken as the needle's first

@@ -30,49 +30,79 @@ struct Line {
   std::string_view value;  // entry value, trimmed
 };
 
+// The line that starts at `pos`. Without `entries`, a line that is not a
+// section header is left of kind kOther, which saves splitting lines that
+// are only passed over. REQUIRES: pos < bytes.size().
+Line ParseLine(std::string_view bytes, std::size_t pos, bool entries = true) {
+  Line line;
+  line.begin = pos;
+  // CR and LF never occur as trail bytes, so a plain byte search is safe.
+  std::size_t end = pos;
+  while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+  line.end = end;
+  line.next = end;
+  if (line.next < bytes.size() && bytes[line.next] == '\r') ++line.next;
+  if (line.next < bytes.size() && bytes[line.next] == '\n') ++line.next;
+
+  const std::string_view text = TrimSpace(bytes.substr(line.begin, line.end - line.begin));
+  if (text.empty() || text.front() == ';') return line;
+  if (text.front() == '[') {
+    // The name ends at the last "]" that is a character of its own. One walk
+    // over the characters, so that a long line costs its length only.
+    std::size_t close = std::string_view::npos;
+    for (std::size_t at = 0; at < text.size(); at = NextCharOffset(text, at)) {
+      if (text[at] == ']') close = at;
+    }
+    if (close != std::string_view::npos) {
+      line.kind = LineKind::kSection;
+      line.name = TrimSpace(text.substr(1, close - 1));
+      return line;
+    }
+  }
+  if (!entries) return line;
+  const std::size_t equals = text.find('=');  // '=' is never a trail byte
+  if (equals != std::string_view::npos) {
+    line.kind = LineKind::kEntry;
+    line.name = TrimSpace(text.substr(0, equals));
+    line.value = TrimSpace(text.substr(equals + 1));
+  }
+  return line;
+}
+
 std::vector<Line> SplitLines(std::string_view bytes) {
   std::vector<Line> lines;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    Line line;
-    line.begin = pos;
-    // CR and LF never occur as trail bytes, so a plain byte search is safe.
-    std::size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    line.end = end;
-    line.next = end;
-    if (line.next < bytes.size() && bytes[line.next] == '\r') ++line.next;
-    if (line.next < bytes.size() && bytes[line.next] == '\n') ++line.next;
-    pos = line.next;
-
-    const std::string_view text = TrimSpace(bytes.substr(line.begin, line.end - line.begin));
-    if (text.empty() || text.front() == ';') {
-      lines.push_back(line);
-      continue;
-    }
-    if (text.front() == '[') {
-      // The name ends at the last "]" that is a character of its own.
-      std::size_t close = std::string_view::npos;
-      for (std::size_t at = FindOnCharBoundary(text, "]"); at != std::string_view::npos;
-           at = FindOnCharBoundary(text, "]", at + 1)) {
-        close = at;
-      }
-      if (close != std::string_view::npos) {
-        line.kind = LineKind::kSection;
-        line.name = TrimSpace(text.substr(1, close - 1));
-        lines.push_back(line);
-        continue;
-      }
-    }
-    const std::size_t equals = text.find('=');  // '=' is never a trail byte
-    if (equals != std::string_view::npos) {
-      line.kind = LineKind::kEntry;
-      line.name = TrimSpace(text.substr(0, equals));
-      line.value = TrimSpace(text.substr(equals + 1));
-    }
-    lines.push_back(line);
+  for (std::size_t pos = 0; pos < bytes.size(); pos = lines.back().next) {
+    lines.push_back(ParseLine(bytes, pos));
   }
   return lines;
+}
+
+// Calls `visit` with each entry line of the first section named `section`
+// (trimmed, ASCII case ignored), in file order, until it returns false. The
+// text is parsed only up to the end of that section.
+template <typename Visit>
+void ForEachEntryOfSection(std::string_view bytes, std::string_view section, Visit visit) {
+  bool inSection = false;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const Line line = ParseLine(bytes, pos, inSection);
+    pos = line.next;
+    if (line.kind == LineKind::kSection) {
+      if (inSection) return;
+      inSection = EqualsIgnoringAsciiCase(line.name, section);
+    } else if (inSection && line.kind == LineKind::kEntry && !visit(line)) {
+      return;
+    }
+  }
+}
+
+// An entry's value as a lookup gives it: without one pair of equal quotes
+// (" or ') that encloses it whole.
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
 }
 
 // Index of the first section header named `section`, or lines.size().
@@ -154,20 +184,14 @@ std::optional<std::string> EncodeFromGbk(std::string_view gbk, Encoding encoding
 
 std::optional<std::string> FindInGbk(std::string_view bytes, std::string_view section,
                                      std::string_view key) {
-  section = TrimSpace(section);
   key = TrimSpace(key);
-  const std::vector<Line> lines = SplitLines(bytes);
-  for (std::size_t i = FindSection(lines, section) + 1; i < lines.size(); ++i) {
-    if (lines[i].kind == LineKind::kSection) break;
-    if (lines[i].kind != LineKind::kEntry || !EqualsIgnoringAsciiCase(lines[i].name, key)) continue;
-    std::string_view value = lines[i].value;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-      value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
-  }
-  return std::nullopt;
+  std::optional<std::string> found;
+  ForEachEntryOfSection(bytes, TrimSpace(section), [&](const Line& line) {
+    if (!EqualsIgnoringAsciiCase(line.name, key)) return true;
+    found = std::string(Unquote(line.value));
+    return false;
+  });
+  return found;
 }
 
 std::string SetInGbk(std::string_view bytes, std::string_view section, std::string_view key,
@@ -179,7 +203,7 @@ std::string SetInGbk(std::string_view bytes, std::string_view section, std::stri
   const std::size_t header = FindSection(lines, section);
   if (header == lines.size()) {
     if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
-    out += "[" + std::string(section) + "]\r\n" + entry + "\r\n";
+    out.append("[").append(section).append("]\r\n").append(entry).append("\r\n");
     return out;
   }
   std::size_t lastEntry = header;
@@ -208,6 +232,27 @@ std::optional<std::string> FindIniValue(std::string_view bytes, std::string_view
   if (encoding == Encoding::kGbk) return FindInGbk(bytes, section, key);
   const std::optional<std::string> text = DecodeToGbk(bytes, encoding, false);
   return FindInGbk(*text, section, key);
+}
+
+IniSection::IniSection(std::string_view bytes, std::string_view section) {
+  const auto collect = [&](std::string_view text) {
+    ForEachEntryOfSection(text, TrimSpace(section), [&](const Line& line) {
+      values_.try_emplace(AsciiLower(line.name), Unquote(line.value));
+      return true;
+    });
+  };
+  const Encoding encoding = DetectEncoding(bytes);
+  if (encoding == Encoding::kGbk) {
+    collect(bytes);
+  } else {
+    collect(*DecodeToGbk(bytes, encoding, false));
+  }
+}
+
+std::optional<std::string_view> IniSection::Find(std::string_view key) const {
+  const auto found = values_.find(AsciiLower(TrimSpace(key)));
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<std::string> SetIniValue(std::string_view bytes, std::string_view section,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tarnwick {
 
@@ -21,6 +22,26 @@ namespace tarnwick {
 //    quotes (" or ') that encloses it whole. "key=" gives the empty text.
 std::optional<std::string> FindIniValue(std::string_view bytes, std::string_view section,
                                         std::string_view key);
+
+// The entries of one section of an INI text, from one pass over the text, for
+// reading many keys of a section at the cost of one parse. Find(key) gives
+// exactly what FindIniValue(bytes, section, key) gives.
+class IniSection {
+ public:
+  // A section without entries: every key is absent.
+  IniSection() = default;
+  // The first section named `section` in `bytes` (as FindIniValue reads it).
+  // Keeps copies of that section's values only; `bytes` may go afterwards.
+  IniSection(std::string_view bytes, std::string_view section);
+
+  // The value of `key`, or nullopt when the section has no such key. The
+  // view is valid while this object lives unchanged.
+  std::optional<std::string_view> Find(std::string_view key) const;
+
+ private:
+  // Keys with their ASCII letters lowered, mapped to their first value.
+  std::unordered_map<std::string, std::string> values_;
+};
 
 // `bytes` with `key` of `section` set to `value`, changing only what must
 // change: an existing entry's line becomes "key=value" in place; a new entry

@@ -1,7 +1,5 @@
 #include "shell/settings.hpp"
 
-#include <vector>
-
 #include "shell/gbk_text.hpp"
 #include "shell/ini_file.hpp"
 #include "shell/system_texts.hpp"
@@ -10,7 +8,7 @@ namespace tarnwick {
 namespace {
 
 // `text` cut to at most `limit` bytes without splitting a double-byte character.
-std::string CutToBytes(std::string text, std::size_t limit) {
+std::string_view CutToBytes(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -18,23 +16,56 @@ std::string CutToBytes(std::string text, std::size_t limit) {
     if (next > limit) break;
     pos = next;
   }
-  text.resize(pos);
-  return text;
+  return text.substr(0, pos);
 }
 
-// Splits at every "//" that starts on a character boundary. Each piece before
-// a separator is a part, even when empty; the rest after the last separator
-// is a part only when it is not empty.
-std::vector<std::string_view> SplitAtDoubleSlash(std::string_view value) {
-  std::vector<std::string_view> parts;
+// A value split at every "//" that starts on a character boundary. Each piece
+// before a separator is a part, even when empty; the rest after the last
+// separator is a part only when it is not empty.
+struct SplitValue {
+  std::size_t count = 0;  // number of parts; 3 stands for 3 or more
+  std::string_view parts[2];
+};
+
+SplitValue SplitAtDoubleSlash(std::string_view value) {
+  SplitValue split;
   std::size_t start = 0;
-  for (std::size_t at = FindOnCharBoundary(value, "//"); at != std::string_view::npos;
-       at = FindOnCharBoundary(value, "//", at + 2)) {
-    parts.push_back(value.substr(start, at - start));
-    start = at + 2;
+  std::size_t pos = 0;
+  while (pos < value.size() && split.count < 3) {
+    if (value.compare(pos, 2, "//") == 0) {
+      if (split.count < 2) split.parts[split.count] = value.substr(start, pos - start);
+      ++split.count;
+      start = pos + 2;
+      pos = start;
+    } else {
+      pos = NextCharOffset(value, pos);
+    }
   }
-  if (start < value.size()) parts.push_back(value.substr(start));
-  return parts;
+  if (split.count < 3 && start < value.size()) {
+    if (split.count < 2) split.parts[split.count] = value.substr(start);
+    ++split.count;
+  }
+  return split;
+}
+
+// A profile string, as a view of `found` or of `defaultValue`: the value
+// found for a key, or the default without its trailing blanks when none was.
+std::string_view ProfileValue(std::optional<std::string_view> found,
+                              std::string_view defaultValue) {
+  if (!found) {
+    while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+    found = defaultValue;
+  }
+  return CutToBytes(*found, kMaxSettingValueBytes);
+}
+
+CatalogueEntry SplitCatalogueValue(std::string_view value,
+                                   std::optional<std::string_view> defaultText) {
+  if (defaultText && value == *defaultText) return {std::string(value), ""};
+  const SplitValue split = SplitAtDoubleSlash(value);
+  if (split.count == 1) return {TrimBlanks(split.parts[0]), ""};
+  if (split.count == 2) return {TrimBlanks(split.parts[0]), TrimBlanks(split.parts[1])};
+  return {};
 }
 
 }  // namespace
@@ -48,11 +79,8 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
   std::string bytes;
   std::optional<std::string> value;
   if (ReadWholeFile(path, &bytes).ok()) value = FindIniValue(bytes, section, key);
-  if (!value) {
-    while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
-    value = std::string(defaultValue);
-  }
-  return CutToBytes(std::move(*value), kMaxSettingValueBytes);
+  return std::string(
+      ProfileValue(value ? std::optional<std::string_view>(*value) : std::nullopt, defaultValue));
 }
 
 Status WriteProfileString(const std::string& path, std::string_view section,
@@ -71,12 +99,8 @@ Status WriteProfileString(const std::string& path, std::string_view section,
 
 CatalogueEntry ReadCatalogueEntry(const std::string& settingsPath, std::string_view section,
                                   std::string_view key, std::optional<std::string_view> defaultText) {
-  const std::string value = ReadProfileString(settingsPath, section, key, defaultText.value_or(""));
-  if (defaultText && value == *defaultText) return {value, ""};
-  const std::vector<std::string_view> parts = SplitAtDoubleSlash(value);
-  if (parts.size() == 1) return {TrimBlanks(parts[0]), ""};
-  if (parts.size() == 2) return {TrimBlanks(parts[0]), TrimBlanks(parts[1])};
-  return {};
+  return SplitCatalogueValue(
+      ReadProfileString(settingsPath, section, key, defaultText.value_or("")), defaultText);
 }
 
 std::string SingleCatalogueKey(int index) { return "LP" + std::to_string(index); }
@@ -85,6 +109,28 @@ std::string PairCatalogueKey(int index) { return "LP[" + std::to_string(index) +
 
 CatalogueEntry ReadParameterCatalogueEntry(const std::string& settingsPath, const std::string& key) {
   return ReadCatalogueEntry(settingsPath, Text(TextId::kSettingsSectionCatalogue), key, key);
+}
+
+SettingsSection::SettingsSection(const std::string& path, std::string_view section) {
+  std::string bytes;
+  if (ReadWholeFile(path, &bytes).ok()) section_ = IniSection(bytes, section);
+}
+
+std::string SettingsSection::String(std::string_view key, std::string_view defaultValue) const {
+  return std::string(ProfileValue(section_.Find(key), defaultValue));
+}
+
+CatalogueEntry SettingsSection::Entry(std::string_view key,
+                                      std::optional<std::string_view> defaultText) const {
+  return SplitCatalogueValue(ProfileValue(section_.Find(key), defaultText.value_or("")),
+                             defaultText);
+}
+
+ParameterCatalogue::ParameterCatalogue(const std::string& settingsPath)
+    : section_(settingsPath, Text(TextId::kSettingsSectionCatalogue)) {}
+
+CatalogueEntry ParameterCatalogue::Entry(const std::string& key) const {
+  return section_.Entry(key, key);
 }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/files.hpp"
+#include "shell/ini_file.hpp"
 
 namespace tarnwick {
 
@@ -52,5 +53,37 @@ std::string PairCatalogueKey(int index);
 // The catalogue entry of a parameter: section "AdjustParam命名", with the key
 // itself as the default, so that a missing entry names the parameter by its key.
 CatalogueEntry ReadParameterCatalogueEntry(const std::string& settingsPath, const std::string& key);
+
+// One section of a settings file, read and parsed once, for reading many of
+// its keys: lookups give what ReadProfileString and ReadCatalogueEntry give
+// for the file as it stood when it was read. A later change to the file is
+// seen by the next SettingsSection made, never by this one.
+class SettingsSection {
+ public:
+  // Reads `section` of the file at `path`; a file that cannot be read reads
+  // as one without the section.
+  SettingsSection(const std::string& path, std::string_view section);
+
+  // What ReadProfileString(path, section, key, defaultValue) gives.
+  std::string String(std::string_view key, std::string_view defaultValue = {}) const;
+  // What ReadCatalogueEntry(path, section, key, defaultText) gives.
+  CatalogueEntry Entry(std::string_view key,
+                       std::optional<std::string_view> defaultText = std::nullopt) const;
+
+ private:
+  IniSection section_;
+};
+
+// The parameter catalogue of the settings file, read once: Entry(key) gives
+// what ReadParameterCatalogueEntry(settingsPath, key) gives. A load reads it
+// once, so that its 473 names cost one read and one parse of the file.
+class ParameterCatalogue {
+ public:
+  explicit ParameterCatalogue(const std::string& settingsPath);
+  CatalogueEntry Entry(const std::string& key) const;
+
+ private:
+  SettingsSection section_;
+};
 
 }  // namespace tarnwick

@@ -58,6 +58,30 @@ TEST(ParameterFileTest, ReadFileIntegerWithoutAFileOrPositionFails) {
   EXPECT_EQ(ReadFileInteger(file, -4).access, ValueAccess::kSeekFailed);
 }
 
+TEST(ParameterFileTest, ValuesFromTheContentReadOnceAreWhatPerValueReadsGive) {
+  TempDir dir;
+  const std::string path = dir.File("p.dat");
+  WriteFileBytes(path, HexBytes("01 02 03 04 FF FF FF FF 34 12"));
+  File file = File::OpenExisting(path);
+  ASSERT_TRUE(file.IsOpen());
+  std::string content;
+  ASSERT_TRUE(file.ReadAll(&content).ok());
+  for (std::int64_t offset = -5; offset <= 14; ++offset) {
+    const FileValue fromContent = IntegerInFileContent(file, &content, offset);
+    const FileValue perValue = ReadFileInteger(file, offset);
+    EXPECT_EQ(fromContent.value, perValue.value) << "offset " << offset;
+    EXPECT_EQ(fromContent.access, perValue.access) << "offset " << offset;
+  }
+
+  // No file, or content that could not be read: -1.
+  const std::string eightBytes(8, 'x');
+  EXPECT_EQ(IntegerInFileContent(File(), &eightBytes, 0).value, -1);
+  EXPECT_EQ(IntegerInFileContent(File(), &eightBytes, 0).access, ValueAccess::kNoFile);
+  EXPECT_EQ(IntegerInFileContent(file, nullptr, 0).value, -1);
+  EXPECT_EQ(IntegerInFileContent(file, nullptr, 0).access, ValueAccess::kFailed);
+  EXPECT_EQ(IntegerInFileContent(file, nullptr, -4).access, ValueAccess::kSeekFailed);
+}
+
 TEST(ParameterFileTest, WriteFileIntegerWritesFourBytesFromDecimalTexts) {
   TempDir dir;
   const std::string path = dir.File("p.dat");
@@ -141,6 +165,19 @@ TEST_F(LoadParameterFileTest, AShortFileReadsZeroBeyondItsEnd) {
 
   loaded = Load(SyntheticParameterImage().substr(0, 38));
   EXPECT_EQ(loaded.table.pairs[0].value, 750 & 0xFFFF);  // the low two bytes are there
+}
+
+TEST_F(LoadParameterFileTest, AnOffsetNoPositionCanHaveIsReportedForEachValue) {
+  ParameterLayout layout = DefaultLayout();
+  layout.fileTableOffset = -8;  // singles 1 and 2 lie before the file's start
+  WriteFileBytes(path_, SyntheticParameterImage());
+  const LoadedParameterFile loaded = LoadParameterFile(settings_, path_, layout);
+  EXPECT_EQ(loaded.table.singles[0].value, -1);
+  EXPECT_EQ(loaded.table.singles[1].value, -1);
+  EXPECT_EQ(loaded.table.singles[2].location, 0);
+  EXPECT_EQ(loaded.table.singles[2].value, testing::Int32At(SyntheticParameterImage(), 0));
+  EXPECT_EQ(loaded.table.pairs[0].value, testing::Int32At(SyntheticParameterImage(), 20));
+  EXPECT_EQ(loaded.seekFailures, 2);  // the handler shows the message once for each
 }
 
 TEST_F(LoadParameterFileTest, AnEmptyFileReadsZeroEverywhere) {

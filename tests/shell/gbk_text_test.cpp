@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/gbk_literal.hpp"
 
 namespace tarnwick {
@@ -9,6 +11,15 @@ namespace {
 
 using testing::Gbk;
 using testing::HexBytes;
+
+std::string HexOf(const std::string& bytes) {
+  std::string hex;
+  for (unsigned char b : bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    hex += {kDigits[b >> 4], kDigits[b & 15], ' '};
+  }
+  return hex;
+}
 
 struct TextCase {
   std::string input;
@@ -57,6 +68,29 @@ TEST(GbkTextTest, AsciiLowerLeavesDoubleByteCharactersAlone) {
   EXPECT_EQ(AsciiLower(Gbk("Ｓan")), Gbk("Ｓan"));
   EXPECT_TRUE(EqualsIgnoringAsciiCase("San12.exe", "SAN12.EXE"));
   EXPECT_FALSE(EqualsIgnoringAsciiCase(Gbk("Ｓan12.exe"), Gbk("ｓan12.exe")));
+}
+
+TEST(GbkTextTest, EqualsIgnoringAsciiCaseIsEqualityAfterAsciiLower) {
+  // Every pair of texts of up to three bytes from bytes that meet each rule:
+  // letters of both cases, lead bytes, trail bytes that are letters.
+  const std::string alphabet = std::string("aAzZ@[") + "\x81\xA3\xFE";
+  std::vector<std::string> texts{""};
+  for (std::size_t begin = 0, length = 1; length <= 3; ++length) {
+    const std::size_t end = texts.size();
+    for (std::size_t i = begin; i < end; ++i) {
+      for (char c : alphabet) texts.push_back(texts[i] + c);
+    }
+    begin = end;
+  }
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      ASSERT_EQ(EqualsIgnoringAsciiCase(a, b), AsciiLower(a) == AsciiLower(b))
+          << HexOf(a) << " vs " << HexOf(b);
+    }
+  }
+  EXPECT_TRUE(EqualsIgnoringAsciiCase(HexBytes("81 41 5A"), HexBytes("81 41 7A")));
+  EXPECT_FALSE(EqualsIgnoringAsciiCase(HexBytes("81 41"), HexBytes("81 61")));
+  EXPECT_FALSE(EqualsIgnoringAsciiCase("A" + HexBytes("81"), "a" + HexBytes("82")));
 }
 
 TEST(GbkTextTest, FindOnCharBoundaryStepsOverDoubleByteCharacters) {

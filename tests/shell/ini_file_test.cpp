@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "support/gbk_literal.hpp"
 
@@ -20,9 +22,10 @@ struct ReadCase {
   std::optional<std::string> expected;
 };
 
-TEST(IniFileTest, ReadsAsTheProfileFunctionsDo) {
+// Cases of reading one key, for FindIniValue and for IniSection alike.
+std::vector<ReadCase> ReadCases() {
   const std::string catalogue = Gbk("AdjustParam命名");
-  const ReadCase cases[] = {
+  return {
       {"plain", "[base]\r\nAdjust_Pach=D:\\Game\\\r\n", "base", "Adjust_Pach", "D:\\Game\\"},
       {"LF endings", "[a]\nk=v\n", "a", "k", "v"},
       {"CR endings", "[a]\rk=v\r", "a", "k", "v"},
@@ -63,10 +66,67 @@ TEST(IniFileTest, ReadsAsTheProfileFunctionsDo) {
        "k", Gbk("打开")},
       {"UTF-8 with byte-order mark", "\xEF\xBB\xBF[a]\r\nk=\xE6\x89\x93\xE5\xBC\x80\r\n", "a",
        "k", Gbk("打开")},
+      // A header's name ends at the last of many "]".
+      {"long bracketed line", "[a]\r\n[" + std::string(200000, ']') + "=x\r\nk=v\r\n", "a", "k",
+       std::nullopt},
+      {"long bracketed line is a section", "[" + std::string(200000, ']') + "\r\nk=v\r\n",
+       std::string(199999, ']'), "k", "v"},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(IniFileTest, ReadsAsTheProfileFunctionsDo) {
+  for (const auto& c : ReadCases()) {
     EXPECT_EQ(FindIniValue(c.file, c.section, c.key), c.expected) << c.what;
   }
+}
+
+TEST(IniFileTest, ASectionIndexReadsAsTheProfileFunctionsDo) {
+  for (const auto& c : ReadCases()) {
+    EXPECT_EQ(IniSection(c.file, c.section).Find(c.key), c.expected) << c.what;
+  }
+}
+
+struct IndexCase {
+  const char* what;
+  std::string file;
+  std::string section;
+  std::vector<std::pair<std::string, std::optional<std::string>>> lookups;  // key, expected
+};
+
+TEST(IniFileTest, ASectionIndexAnswersEveryKeyOfItsSection) {
+  const std::string catalogue = Gbk("AdjustParam命名");
+  const IndexCase cases[] = {
+      {"many keys of one section",
+       "[a]\r\nK=1\r\nk=2\r\nx = \"q\" \r\n; y=3\r\n=e\r\nlp[1]='v'\r\n[b]\r\nz=4\r\n", "a",
+       {{"k", "1"}, {"K", "1"}, {" x ", "q"}, {"", "e"}, {"y", std::nullopt},
+        {"; y", std::nullopt}, {"LP[1]", "v"}, {"z", std::nullopt}}},
+      {"later sections of the name add nothing",
+       "[a]\r\nk=1\r\n[b]\r\nj=2\r\n[A]\r\nk=3\r\nm=4\r\n", "a",
+       {{"k", "1"}, {"m", std::nullopt}, {"j", std::nullopt}}},
+      // Only ASCII letters fold: 81 41 and 81 61 are two different characters.
+      {"trail bytes never fold", "[a]\r\n" + HexBytes("81 41") + "=x\r\nAb=y\r\n", "a",
+       {{HexBytes("81 41"), "x"}, {HexBytes("81 61"), std::nullopt}, {"aB", "y"}}},
+      {"the catalogue late in the file, its name blank-padded",
+       "[base]\r\nLP1=no\r\n\r\n[  " + catalogue + "  ]\r\nLP1=" + Gbk("速度 // 说明") +
+           "\r\nlp[467]=Last\r\n",
+       catalogue, {{"LP1", Gbk("速度 // 说明")}, {"LP[467]", "Last"}, {"LP2", std::nullopt}}},
+      {"no such section", "[a]\r\nk=1\r\n", "b", {{"k", std::nullopt}}},
+      {"UTF-16LE with byte-order mark",
+       HexBytes("FF FE 5B 00 61 00 5D 00 0A 00 6B 00 3D 00 53 62 00 5F 0A 00 4A 00 3D 00 31 00"),
+       "a", {{"k", Gbk("打开")}, {"j", "1"}}},
+  };
+  for (const auto& c : cases) {
+    const IniSection index(c.file, c.section);
+    for (const auto& [key, expected] : c.lookups) {
+      EXPECT_EQ(index.Find(key), expected) << c.what << ", key " << key;
+      EXPECT_EQ(FindIniValue(c.file, c.section, key), expected) << c.what << ", key " << key;
+    }
+  }
+}
+
+TEST(IniFileTest, AnEmptySectionIndexHasNoKeys) {
+  EXPECT_EQ(IniSection().Find(""), std::nullopt);
+  EXPECT_EQ(IniSection().Find("k"), std::nullopt);
 }
 
 struct WriteCase {
