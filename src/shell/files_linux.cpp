@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,12 +34,18 @@ FileResult BadPath() {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// False with errno set unless every byte was written. A write that takes no
+// byte would take none the next time either: it fails with EIO.
 bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -53,27 +60,57 @@ std::string DirectoryOf(const std::string& nativePath) {
   return nativePath.substr(0, slash);
 }
 
-// Makes a completed rename survive a crash.
-void SyncDirectory(const std::string& nativePath) {
+// Makes a completed rename survive a crash. A file system that cannot sync
+// a directory (EINVAL) has nothing to sync.
+FileResult SyncDirectory(const std::string& nativePath) {
   const int dir = ::open(DirectoryOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  if (dir < 0) return PosixError(errno);
+  int error = ::fsync(dir) == 0 ? 0 : errno;
+  if (::close(dir) != 0 && error == 0) error = errno;
+  if (error != 0 && error != EINVAL) return PosixError(error);
+  return FileResult::Success();
+}
+
+// The file that `nativePath` names once symbolic links at its last component
+// are followed (even to a file that does not exist yet), so that a replace
+// updates the file a link points to and leaves the link a link.
+FileResult FollowLinks(const std::string& nativePath, std::string* target) {
+  *target = nativePath;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return FileResult::Success();
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target->c_str(), link.data(), link.size());
+    if (n < 0) return PosixError(errno);
+    link.resize(static_cast<std::size_t>(n));
+    *target = link.starts_with('/') ? link : DirectoryOf(*target) + "/" + link;
   }
+  return PosixError(ELOOP);
 }
 
 // Writes `bytes` to a fresh temporary file beside `nativePath` and flushes
-// it. It gets `keepMode` if given, else the umask's default. On success
-// `tempPath` names it.
+// it. It gets `keepMode` if given, else the umask's default. The file is made
+// new: whatever already stands at a candidate name (a file, or a link that
+// would lead the bytes elsewhere) is left alone and the next name is tried.
+// On success `tempPath` names it.
 FileResult WriteTemporary(const std::string& nativePath, std::string_view bytes,
                           std::optional<mode_t> keepMode, std::string* tempPath) {
-  *tempPath = nativePath + ".~" + std::to_string(::getpid()) + ".tmp";
-  const int fd = ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return PosixError(errno);
+  constexpr int kNames = 100;
+  int fd = -1;
+  for (int attempt = 0; attempt < kNames && fd < 0; ++attempt) {
+    *tempPath = nativePath + ".~" + std::to_string(::getpid()) +
+                (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    fd = ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return PosixError(errno);
+  }
+  if (fd < 0) return PosixError(EEXIST);
   if (keepMode) ::fchmod(fd, *keepMode);
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const int error = errno;
-  if (::close(fd) != 0 && ok) ok = false;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     ::unlink(tempPath->c_str());
     return PosixError(error);
@@ -214,19 +251,27 @@ FileResult ReadWholeFile(const std::string& path, std::string* bytes) {
 FileResult ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const auto native = GbkToUtf8(path);
   if (!native) return BadPath();
+  std::string target;
+  if (FileResult followed = FollowLinks(*native, &target); !followed) return followed;
   std::optional<mode_t> keepMode;
   struct stat st;
-  if (::stat(native->c_str(), &st) == 0) keepMode = st.st_mode & 07777;
+  if (::stat(target.c_str(), &st) == 0) {
+    keepMode = st.st_mode & 07777;
+    // A read-only file refuses a write in place; it is not replaced either.
+    // The mode decides, not access(2), for which root may write anything.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      return PosixError(EACCES);
+    }
+  }
   std::string temp;
-  FileResult written = WriteTemporary(*native, bytes, keepMode, &temp);
+  FileResult written = WriteTemporary(target, bytes, keepMode, &temp);
   if (!written) return written;
-  if (::rename(temp.c_str(), native->c_str()) != 0) {
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     return PosixError(error);
   }
-  SyncDirectory(*native);
-  return FileResult::Success();
+  return SyncDirectory(target);
 }
 
 FileResult CreateNewFile(const std::string& path, std::string_view bytes) {
@@ -246,8 +291,7 @@ FileResult CreateNewFile(const std::string& path, std::string_view bytes) {
   }
   ::unlink(temp.c_str());
   if (rc != 0) return PosixError(error);
-  SyncDirectory(*native);
-  return FileResult::Success();
+  return SyncDirectory(*native);
 }
 
 }  // namespace tarnwick

@@ -60,21 +60,56 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 }
 
 // Writes `bytes` to a fresh temporary file beside `nativePath` and flushes
-// it. On success `tempPath` names it.
+// it. The file is made new: whatever already stands at a candidate name is
+// left alone and the next name is tried. On success `tempPath` names it.
 FileResult WriteTemporary(const std::wstring& nativePath, std::string_view bytes,
                           std::wstring* tempPath) {
-  *tempPath = nativePath + L".~" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  HANDLE file = CreateFileW(tempPath->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return WindowsError(GetLastError());
-  const bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
-  const DWORD error = GetLastError();
-  CloseHandle(file);
+  constexpr int kNames = 100;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kNames && file == INVALID_HANDLE_VALUE; ++attempt) {
+    *tempPath = nativePath + L".~" + std::to_wstring(GetCurrentProcessId()) +
+                (attempt == 0 ? L"" : L"." + std::to_wstring(attempt)) + L".tmp";
+    file = CreateFileW(tempPath->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+      return WindowsError(GetLastError());
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return WindowsError(ERROR_FILE_EXISTS);
+  bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
+  DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+  if (!CloseHandle(file) && ok) {
+    ok = false;
+    error = GetLastError();
+  }
   if (!ok) {
     DeleteFileW(tempPath->c_str());
     return WindowsError(error);
   }
   return FileResult::Success();
+}
+
+// The file that `nativePath` names once symbolic links are followed, so that
+// a replace updates the file a link points to and leaves the link a link.
+// A path that names no existing file stays as it is.
+std::wstring FinalPath(const std::wstring& nativePath) {
+  HANDLE file = CreateFileW(nativePath.c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nativePath;
+  std::wstring resolved(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(file, resolved.data(), static_cast<DWORD>(resolved.size()),
+                                      VOLUME_NAME_DOS);
+  if (n >= resolved.size()) {
+    resolved.resize(n);
+    n = GetFinalPathNameByHandleW(file, resolved.data(), static_cast<DWORD>(resolved.size()),
+                                  VOLUME_NAME_DOS);
+  }
+  CloseHandle(file);
+  if (n == 0 || n >= resolved.size()) return nativePath;
+  resolved.resize(n);
+  return resolved;
 }
 
 FileResult MoveTemporary(const std::wstring& temp, const std::wstring& target, bool replace) {
@@ -228,10 +263,16 @@ FileResult ReadWholeFile(const std::string& path, std::string* bytes) {
 FileResult ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const auto native = NativePath(path);
   if (!native) return BadPath();
+  const std::wstring target = FinalPath(*native);
+  // A read-only file refuses a write in place; it is not replaced either.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return WindowsError(ERROR_ACCESS_DENIED);
+  }
   std::wstring temp;
-  FileResult written = WriteTemporary(*native, bytes, &temp);
+  FileResult written = WriteTemporary(target, bytes, &temp);
   if (!written) return written;
-  return MoveTemporary(temp, *native, true);
+  return MoveTemporary(temp, target, true);
 }
 
 FileResult CreateNewFile(const std::string& path, std::string_view bytes) {
