@@ -40,15 +40,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // place of its first non-zero digit and its exponent, whatever their sizes.
 // A number out of the range of double is far from 1 on either side, so this
 // tells overflow from underflow.
-bool IsAboveOne(std::string_view number) {
+bool IsAtLeastOne(std::string_view number) {
   const std::size_t exponentMark = number.find_first_of("eE");
   const std::string_view mantissa = number.substr(0, exponentMark);
   const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
   const std::size_t first = mantissa.find_first_of("123456789");
   if (first == std::string_view::npos) return false;
-  // Power of ten of the first non-zero digit before the exponent is applied.
-  // Bounded by the text's length, as is the exponent's size once it is kept
-  // from growing past kExponentLimit.
+  // The power of ten of the first non-zero digit before the exponent is
+  // applied. It is bounded by the text's length and the exponent is kept
+  // within kExponentLimit, so their sum cannot overflow.
   constexpr std::int64_t kExponentLimit = std::int64_t{1} << 52;
   const std::int64_t place = first < point ? static_cast<std::int64_t>(point - first - 1)
                                            : -static_cast<std::int64_t>(first - point);
@@ -202,10 +202,11 @@ double ParseRealText(std::string_view text) {
   }
   const std::string_view number(folded.data() + begin, end - begin);
   double value = 0.0;
-  const std::from_chars_result parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+  const std::from_chars_result parsed =
+      std::from_chars(number.data(), number.data() + number.size(), value);
   if (parsed.ec == std::errc::result_out_of_range) {
     // As a correctly rounded conversion does: too large is infinite, too small is zero.
-    value = IsAboveOne(number) ? std::numeric_limits<double>::infinity() : 0.0;
+    value = IsAtLeastOne(number) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }
