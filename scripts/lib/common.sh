@@ -112,10 +112,11 @@ run_fuzzers() {
       continue
     fi
     log "Fuzzing $name for ${seconds}s"
+    : >"$out"
     local inputs=()
     mapfile -t inputs < <(find "$regressions" -type f | sort)
     if [ ${#inputs[@]} -gt 0 ] &&
-      ! "$exe" -artifact_prefix="$findings/" "${inputs[@]}" >"$out" 2>&1; then
+      ! "$exe" -artifact_prefix="$findings/" "${inputs[@]}" >>"$out" 2>&1; then
       tail -n 30 "$out"
       FUZZ_SUMMARY+=("[fuzz] $name: a regression input fails again (log: $out)")
       failed=1
@@ -129,7 +130,7 @@ run_fuzzers() {
       failed=1
       continue
     fi
-    execs=$(grep -a -m1 '^stat::number_of_executed_units:' "$out" | awk '{print $2}')
+    execs=$(grep -a '^stat::number_of_executed_units:' "$out" | tail -n 1 | awk '{print $2}')
     cov=$(grep -a -oE '^#[0-9]+[[:space:]]+DONE +cov: [0-9]+ ft: [0-9]+' "$out" | tail -n 1)
     ft=${cov##* }
     cov=$(echo "$cov" | sed -E 's/.*cov: ([0-9]+).*/\1/')
