@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "gamelink/primitives.hpp"
+#include "process/primitives.hpp"
 #include "shell/number_text.hpp"
 #include "shell/system_texts.hpp"
 

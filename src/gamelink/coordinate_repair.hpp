@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "shell/app.hpp"
 
 namespace tarnwick {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "gamelink/primitives.hpp"
+#include "process/primitives.hpp"
 #include "listedit/list_rows.hpp"
 #include "shell/byte_order.hpp"
 #include "shell/settings.hpp"
@@ -37,10 +37,10 @@ void AttachGame(App& app) {
 
   const std::int32_t anchor = app.gameTarget.layouts.front().liveAnchorAddress;
   std::array<unsigned char, kLiveTableBytes> bytes{};
-  const MemoryResult read =
+  const Status read =
       app.memory.Read(game, static_cast<TargetAddress>(anchor), bytes.data(), bytes.size());
   if (!read.ok()) {
-    app.view.ShowMessage(FormatText(TextId::kMsgCannotReadGame, {read.reason}));
+    app.view.ShowMessage(FormatText(TextId::kMsgCannotReadGame, {read.reason()}));
     return;
   }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "shell/app.hpp"
 
 namespace tarnwick {

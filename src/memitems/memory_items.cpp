@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "gamelink/primitives.hpp"
+#include "process/primitives.hpp"
 #include "memitems/bit_field.hpp"
 #include "shell/gbk_text.hpp"
 #include "shell/number_text.hpp"
@@ -120,19 +120,6 @@ std::uint8_t ParseHexByte(std::string_view text) {
   const int high = text.size() > 0 ? digit(text[0]) : -1;
   const int low = text.size() > 1 ? digit(text[1]) : -1;
   return static_cast<std::uint8_t>(high * 16 + low);
-}
-
-std::int32_t WriteWord(ProcessMemory& memory, const ProcessIdentity& process,
-                       TargetAddress address, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
-  return WriteBytes(memory, process, address, std::string_view(bytes, 2));
-}
-
-std::int32_t WriteByte(ProcessMemory& memory, const ProcessIdentity& process,
-                       TargetAddress address, std::uint8_t value) {
-  const char byte = static_cast<char>(value);
-  return WriteBytes(memory, process, address, std::string_view(&byte, 1));
 }
 
 double ReadWoundedRate(App& app) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "shell/app.hpp"
 
 namespace tarnwick {
@@ -30,12 +30,6 @@ double RateDivisor();
 
 // A byte from a text of two hexadecimal digits, either case: "4d" gives 0x4D.
 std::uint8_t ParseHexByte(std::string_view text);
-
-// Write a 16-bit value (2 bytes, low first) or one byte; 1 if written, else 0.
-std::int32_t WriteWord(ProcessMemory& memory, const ProcessIdentity& process,
-                       TargetAddress address, std::int16_t value);
-std::int32_t WriteByte(ProcessMemory& memory, const ProcessIdentity& process,
-                       TargetAddress address, std::uint8_t value);
 
 // The game's wounded-soldier rate as a fraction (1.0 = 100%):
 // f * (M / RateDivisor) * 2 / 2^s, with the scale code g (f = g, but 4 for 3),

@@ -1,6 +1,6 @@
 #include "paramfile/file_commands.hpp"
 
-#include "gamelink/primitives.hpp"
+#include "process/primitives.hpp"
 #include "listedit/list_rows.hpp"
 #include "paramfile/parameter_file.hpp"
 #include "paramfile/stock_image.hpp"
@@ -30,15 +30,12 @@ bool EnsureBackup(App& app) {
   const std::string backup =
       DirectoryPart(app.openFileDialog.chosenPath) + Text(TextId::kBackupFileName);
   if (FileExists(backup)) return true;
-  FileResult made;
-  if (const std::optional<std::string> bytes = app.openFileSlots.parameterFile.ReadAll()) {
-    made = CreateNewFile(backup, *bytes);
-  } else {
-    made.ok = false;  // the opened file itself cannot be read
-  }
+  std::string bytes;
+  Status made = app.openFileSlots.parameterFile.ReadAll(&bytes);
+  if (made.ok()) made = CreateNewFile(backup, bytes);
   // Another program may have made it meanwhile; then it is the backup.
-  if (made || FileExists(backup)) return true;
-  app.view.ShowMessage(WithReason(Text(TextId::kMsgCannotCreateBackup), made.reason));
+  if (made.ok() || FileExists(backup)) return true;
+  app.view.ShowMessage(WithReason(Text(TextId::kMsgCannotCreateBackup), made.reason()));
   return false;
 }
 
@@ -64,7 +61,7 @@ void SaveToFile(App& app) {
     }
   }
   // A value is only saved once it is on the disk.
-  if (!file.Flush()) notWritten = app.pendingEdits;
+  if (!file.Flush().ok()) notWritten = app.pendingEdits;
   FinishSave(app, std::move(notWritten));
 }
 
@@ -99,7 +96,7 @@ void OpenParameterFile(App& app) {
                                                  app.gameTarget.layouts.front());
   if (!loaded.file.IsOpen()) {
     app.view.ShowMessage(WithReason(FormatText(TextId::kMsgCannotOpenFile, {*chosen}),
-                                    loaded.openResult.reason));
+                                    loaded.openResult.reason()));
     return;
   }
   app.fileParameterTable = std::move(loaded.table);

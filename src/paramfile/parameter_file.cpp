@@ -37,7 +37,7 @@ bool WriteFileInteger(View& view, File& file, std::string_view offsetText,
     view.ShowMessage(Text(TextId::kMsgSeekFailed));
     return false;
   }
-  return file.Write(bytes.data(), bytes.size());
+  return file.Write(bytes.data(), bytes.size()).ok();
 }
 
 std::string DirectoryPart(std::string_view path) {

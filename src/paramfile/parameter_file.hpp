@@ -42,7 +42,7 @@ std::string DirectoryPart(std::string_view path);
 struct LoadedParameterFile {
   FileParameterTable table;
   File file;
-  FileResult openResult;  // why the file could not be opened, if it could not
+  Status openResult;  // why the file could not be opened, if it could not
 };
 
 // Opens the file at `path` and reads every parameter of `layout` from it,

@@ -11,7 +11,7 @@ namespace {
 
 std::optional<std::string> ReadIfStock(const App& app, const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes) || !IsStockImage(app, bytes)) return std::nullopt;
+  if (!ReadWholeFile(path, &bytes).ok() || !IsStockImage(app, bytes)) return std::nullopt;
   return bytes;
 }
 
@@ -83,8 +83,8 @@ void RestoreStockValues(App& app) {
   LoadedParameterFile stock = LoadParameterFile(app.view, AppSettingsPath(app), path,
                                                 app.gameTarget.layouts.front());
   // What is restored must be what was verified, whatever stands at the path.
-  const std::optional<std::string> loaded = stock.file.ReadAll();
-  if (!loaded || !IsStockImage(app, *loaded)) {
+  std::string loaded;
+  if (!stock.file.ReadAll(&loaded).ok() || !IsStockImage(app, loaded)) {
     app.view.ShowMessage(Text(TextId::kMsgNoStockImage));
     return;
   }

@@ -1,25 +1,17 @@
 // Files, reached through paths in GBK; the platform files (files_linux.cpp,
-// files_win32.cpp) convert a path to the system's own form at the edge.
+// files_win32.cpp) convert a path to the system's own form at the edge and
+// make the system calls. What does not differ between the platforms is
+// written once, in files.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "shell/status.hpp"
+
 namespace tarnwick {
-
-// Outcome of a file operation. On failure `reason` is the system's own
-// description in GBK, and `notFound` tells a missing file or directory apart.
-struct FileResult {
-  bool ok = true;
-  bool notFound = false;
-  std::string reason;
-
-  static FileResult Success() { return {}; }
-  explicit operator bool() const { return ok; }
-};
 
 // An open file; closed when destroyed. A default-constructed File is "no
 // file" (the file number 0 of the records): every operation on it fails.
@@ -34,24 +26,25 @@ class File {
 
   // Opens the existing file at `path` for reading and writing, leaving other
   // programs free to read and write it meanwhile. On failure returns a File
-  // that is not open and, if `result` is given, says why there.
-  static File OpenExisting(const std::string& path, FileResult* result = nullptr);
+  // that is not open and, if `status` is given, says why there.
+  static File OpenExisting(const std::string& path, Status* status = nullptr);
 
   bool IsOpen() const;
-  // Closes the file; no effect when it is not open.
-  void Close();
+  // Closes the file; OK and no effect when it is not open. The file is closed
+  // afterwards whatever the result; a failure says what the close reported.
+  Status Close();
 
   // Moves the position to `offset` bytes from the start. False if it cannot.
   bool Seek(std::int64_t offset);
   // Reads up to `size` bytes at the position; returns the number read (fewer
   // at the end of the file), or -1 on failure.
   std::int64_t Read(void* buffer, std::size_t size);
-  // Writes all `size` bytes at the position; false unless every byte was written.
-  bool Write(const void* buffer, std::size_t size);
-  // Writes the file's buffers through to the disk; false on failure.
-  bool Flush();
-  // The whole content, from the start; nullopt on failure.
-  std::optional<std::string> ReadAll();
+  // Writes all `size` bytes at the position; fails unless every byte was written.
+  Status Write(const void* buffer, std::size_t size);
+  // Writes the file's buffers through to the disk.
+  Status Flush();
+  // The whole content, from the start, into `bytes`.
+  Status ReadAll(std::string* bytes);
 
  private:
   explicit File(std::intptr_t handle) : handle_(handle) {}
@@ -72,7 +65,7 @@ std::string ProgramDirectory();
 bool FileExists(const std::string& path);
 
 // Reads the whole file at `path` into `bytes`.
-FileResult ReadWholeFile(const std::string& path, std::string* bytes);
+Status ReadWholeFile(const std::string& path, std::string* bytes);
 
 // Makes the file at `path` hold exactly `bytes`, whole or not at all: the
 // bytes go to a new temporary file beside it, are flushed to disk, and the
@@ -81,10 +74,10 @@ FileResult ReadWholeFile(const std::string& path, std::string* bytes);
 // stays. A read-only file (no write permission in its mode, or the read-only
 // attribute) is left unchanged and the call fails, as a write in place would.
 // Fails too if the replace cannot be made durable (the directory's sync).
-FileResult ReplaceFileContents(const std::string& path, std::string_view bytes);
+Status ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // Like ReplaceFileContents, but fails if a file already stands at `path`,
 // which is then left untouched.
-FileResult CreateNewFile(const std::string& path, std::string_view bytes);
+Status CreateNewFile(const std::string& path, std::string_view bytes);
 
 }  // namespace tarnwick

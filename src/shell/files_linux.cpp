@@ -5,53 +5,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <optional>
 #include <string>
 
+#include "shell/file_handle.hpp"
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
+#include "shell/system_error.hpp"
+#include "shell/unique_fd.hpp"
 
 namespace tarnwick {
 namespace {
 
-FileResult PosixError(int error) {
-  FileResult result;
-  result.ok = false;
-  result.notFound = error == ENOENT || error == ENOTDIR;
-  char buffer[256];
-  // GNU strerror_r returns the text, which need not be in `buffer`.
-  const char* text = strerror_r(error, buffer, sizeof buffer);
-  result.reason = Utf8ToGbkLossy(text);
-  return result;
+Status PosixError(int error) {
+  std::string reason = SystemErrorText(static_cast<unsigned long>(error));
+  if (error == ENOENT || error == ENOTDIR) return Status::NotFound(std::move(reason));
+  return Status::IoError(std::move(reason));
 }
 
-FileResult BadPath() {
-  FileResult result;
-  result.ok = false;
-  result.reason = Utf8ToGbkLossy("路径含有无法转换的字符");
-  return result;
-}
-
-int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
-
-// False with errno set unless every byte was written. A write that takes no
-// byte would take none the next time either: it fails with EIO.
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+int Fd(file_handle::Handle handle) { return static_cast<int>(handle); }
 
 std::string DirectoryOf(const std::string& nativePath) {
   const std::size_t slash = nativePath.rfind('/');
@@ -62,23 +34,23 @@ std::string DirectoryOf(const std::string& nativePath) {
 
 // Makes a completed rename survive a crash. A file system that cannot sync
 // a directory (EINVAL) has nothing to sync.
-FileResult SyncDirectory(const std::string& nativePath) {
-  const int dir = ::open(DirectoryOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return PosixError(errno);
-  int error = ::fsync(dir) == 0 ? 0 : errno;
-  if (::close(dir) != 0 && error == 0) error = errno;
+Status SyncDirectory(const std::string& nativePath) {
+  UniqueFd dir(::open(DirectoryOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return PosixError(errno);
+  int error = ::fsync(dir.get()) == 0 ? 0 : errno;
+  if (dir.reset() != 0 && error == 0) error = errno;
   if (error != 0 && error != EINVAL) return PosixError(error);
-  return FileResult::Success();
+  return Status::OK();
 }
 
 // The file that `nativePath` names once symbolic links at its last component
 // are followed (even to a file that does not exist yet), so that a replace
 // updates the file a link points to and leaves the link a link.
-FileResult FollowLinks(const std::string& nativePath, std::string* target) {
+Status FollowLinks(const std::string& nativePath, std::string* target) {
   *target = nativePath;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
-    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return FileResult::Success();
+    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Status::OK();
     std::string link(PATH_MAX, '\0');
     const ssize_t n = ::readlink(target->c_str(), link.data(), link.size());
     if (n < 0) return PosixError(errno);
@@ -93,124 +65,95 @@ FileResult FollowLinks(const std::string& nativePath, std::string* target) {
 // new: whatever already stands at a candidate name (a file, or a link that
 // would lead the bytes elsewhere) is left alone and the next name is tried.
 // On success `tempPath` names it.
-FileResult WriteTemporary(const std::string& nativePath, std::string_view bytes,
-                          std::optional<mode_t> keepMode, std::string* tempPath) {
+Status WriteTemporary(const std::string& nativePath, std::string_view bytes,
+                      std::optional<mode_t> keepMode, std::string* tempPath) {
   constexpr int kNames = 100;
-  int fd = -1;
-  for (int attempt = 0; attempt < kNames && fd < 0; ++attempt) {
+  UniqueFd fd;
+  for (int attempt = 0; attempt < kNames && !fd.valid(); ++attempt) {
     *tempPath = nativePath + ".~" + std::to_string(::getpid()) +
                 (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
-    fd = ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return PosixError(errno);
+    fd.reset(::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid() && errno != EEXIST) return PosixError(errno);
   }
-  if (fd < 0) return PosixError(EEXIST);
-  if (keepMode) ::fchmod(fd, *keepMode);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(tempPath->c_str());
-    return PosixError(error);
-  }
-  return FileResult::Success();
+  if (!fd.valid()) return PosixError(EEXIST);
+  if (keepMode) ::fchmod(fd.get(), *keepMode);
+  Status status = file_handle::WriteAll(fd.get(), bytes);
+  if (status.ok() && ::fsync(fd.get()) != 0) status = PosixError(errno);
+  if (fd.reset() != 0 && status.ok()) status = PosixError(errno);
+  if (!status.ok()) ::unlink(tempPath->c_str());
+  return status;
 }
 
 }  // namespace
 
-File::~File() { Close(); }
+namespace file_handle {
 
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = kNoHandle; }
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.handle_;
-    other.handle_ = kNoHandle;
-  }
-  return *this;
-}
-
-File File::OpenExisting(const std::string& path, FileResult* result) {
-  const auto native = GbkToUtf8(path);
+Handle OpenExisting(const std::string& gbkPath, Status* status) {
+  const auto native = GbkToUtf8(gbkPath);
   if (!native) {
-    if (result) *result = BadPath();
-    return File();
+    *status = BadPath();
+    return kNone;
   }
-  const int fd = ::open(native->c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    if (result) *result = PosixError(errno);
-    return File();
+  UniqueFd fd(::open(native->c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.valid()) {
+    *status = PosixError(errno);
+    return kNone;
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    if (result) *result = PosixError(EISDIR);
-    return File();
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    *status = PosixError(EISDIR);
+    return kNone;
   }
-  if (result) *result = FileResult::Success();
-  return File(fd);
+  *status = Status::OK();
+  return fd.release();
 }
 
-bool File::IsOpen() const { return handle_ != kNoHandle; }
-
-void File::Close() {
-  if (handle_ != kNoHandle) {
-    ::close(Fd(handle_));
-    handle_ = kNoHandle;
-  }
+Status Close(Handle handle) {
+  if (::close(Fd(handle)) != 0) return PosixError(errno);
+  return Status::OK();
 }
 
-bool File::Seek(std::int64_t offset) {
-  if (!IsOpen() || offset < 0) return false;
-  return ::lseek(Fd(handle_), static_cast<off_t>(offset), SEEK_SET) == offset;
+bool Seek(Handle handle, std::int64_t offset, Status* status) {
+  if (::lseek(Fd(handle), static_cast<off_t>(offset), SEEK_SET) == offset) return true;
+  if (status) *status = PosixError(errno);
+  return false;
 }
 
-std::int64_t File::Read(void* buffer, std::size_t size) {
-  if (!IsOpen()) return -1;
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(Fd(handle_), static_cast<char*>(buffer) + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* status) {
+  while (true) {
+    const ssize_t n = ::read(Fd(handle), buffer, size);
+    if (n >= 0) return n;
+    if (errno != EINTR) {
+      *status = PosixError(errno);
       return -1;
     }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
   }
-  return static_cast<std::int64_t>(done);
 }
 
-bool File::Write(const void* buffer, std::size_t size) {
-  if (!IsOpen()) return false;
-  return WriteAll(Fd(handle_), std::string_view(static_cast<const char*>(buffer), size));
-}
-
-bool File::Flush() { return IsOpen() && ::fsync(Fd(handle_)) == 0; }
-
-std::optional<std::string> File::ReadAll() {
-  if (!Seek(0)) return std::nullopt;
-  std::string bytes;
-  char chunk[65536];
+std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Status* status) {
   while (true) {
-    const std::int64_t n = Read(chunk, sizeof chunk);
-    if (n < 0) return std::nullopt;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    if (n < static_cast<std::int64_t>(sizeof chunk)) break;
+    const ssize_t n = ::write(Fd(handle), buffer, size);
+    if (n > 0) return n;
+    if (n == 0) {
+      // No progress and no error: retrying would loop for ever.
+      *status = PosixError(EIO);
+      return -1;
+    }
+    if (errno != EINTR) {
+      *status = PosixError(errno);
+      return -1;
+    }
   }
-  return bytes;
 }
+
+Status Flush(Handle handle) {
+  if (::fsync(Fd(handle)) != 0) return PosixError(errno);
+  return Status::OK();
+}
+
+}  // namespace file_handle
 
 char PathSeparator() { return '/'; }
-
-std::string JoinPath(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  if (path.empty() || path.back() != PathSeparator()) path.push_back(PathSeparator());
-  path.append(name);
-  return path;
-}
 
 std::string ProgramDirectory() {
   std::string target(4096, '\0');
@@ -226,46 +169,40 @@ bool FileExists(const std::string& path) {
   return native && ::stat(native->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-FileResult ReadWholeFile(const std::string& path, std::string* bytes) {
-  const auto native = GbkToUtf8(path);
-  if (!native) return BadPath();
-  const int fd = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return PosixError(errno);
+Status ReadWholeFile(const std::string& path, std::string* bytes) {
   bytes->clear();
+  const auto native = GbkToUtf8(path);
+  if (!native) return file_handle::BadPath();
+  const UniqueFd fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return PosixError(errno);
   char chunk[65536];
-  FileResult result;
   while (true) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result = PosixError(errno);
-      break;
-    }
-    if (n == 0) break;
+    Status status;
+    const std::int64_t n = file_handle::ReadOnce(fd.get(), chunk, sizeof chunk, &status);
+    if (n < 0) return status;
+    if (n == 0) return Status::OK();
     bytes->append(chunk, static_cast<std::size_t>(n));
   }
-  ::close(fd);
-  return result;
 }
 
-FileResult ReplaceFileContents(const std::string& path, std::string_view bytes) {
+Status ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const auto native = GbkToUtf8(path);
-  if (!native) return BadPath();
+  if (!native) return file_handle::BadPath();
   std::string target;
-  if (FileResult followed = FollowLinks(*native, &target); !followed) return followed;
+  if (Status followed = FollowLinks(*native, &target); !followed.ok()) return followed;
   std::optional<mode_t> keepMode;
   struct stat st;
   if (::stat(target.c_str(), &st) == 0) {
     keepMode = st.st_mode & 07777;
     // A read-only file refuses a write in place; it is not replaced either.
-    // The mode decides, not access(2), for which root may write anything.
+    // The mode decides, not access(2) alone, for which root may write anything.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
       return PosixError(EACCES);
     }
   }
   std::string temp;
-  FileResult written = WriteTemporary(target, bytes, keepMode, &temp);
-  if (!written) return written;
+  Status written = WriteTemporary(target, bytes, keepMode, &temp);
+  if (!written.ok()) return written;
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
@@ -274,13 +211,13 @@ FileResult ReplaceFileContents(const std::string& path, std::string_view bytes) 
   return SyncDirectory(target);
 }
 
-FileResult CreateNewFile(const std::string& path, std::string_view bytes) {
+Status CreateNewFile(const std::string& path, std::string_view bytes) {
   const auto native = GbkToUtf8(path);
-  if (!native) return BadPath();
+  if (!native) return file_handle::BadPath();
   if (::access(native->c_str(), F_OK) == 0) return PosixError(EEXIST);
   std::string temp;
-  FileResult written = WriteTemporary(*native, bytes, std::nullopt, &temp);
-  if (!written) return written;
+  Status written = WriteTemporary(*native, bytes, std::nullopt, &temp);
+  if (!written.ok()) return written;
   // The rename refuses to replace a file that appeared meanwhile; where the
   // file system cannot rename that way, a hard link gives the same guarantee.
   int rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, native->c_str(), RENAME_NOREPLACE);

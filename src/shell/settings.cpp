@@ -47,7 +47,7 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::string_view defaultValue) {
   std::string bytes;
   std::optional<std::string> value;
-  if (ReadWholeFile(path, &bytes)) value = FindIniValue(bytes, section, key);
+  if (ReadWholeFile(path, &bytes).ok()) value = FindIniValue(bytes, section, key);
   if (!value) {
     while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
     value = std::string(defaultValue);
@@ -55,20 +55,17 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
   return CutToBytes(std::move(*value), kMaxSettingValueBytes);
 }
 
-FileResult WriteProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view value) {
+Status WriteProfileString(const std::string& path, std::string_view section,
+                          std::string_view key, std::string_view value) {
   std::string bytes;
-  const FileResult read = ReadWholeFile(path, &bytes);
-  if (!read && !read.notFound) return read;
-  if (!read) bytes.clear();
+  const Status read = ReadWholeFile(path, &bytes);
+  if (!read.ok() && !read.IsNotFound()) return read;
+  if (!read.ok()) bytes.clear();
   const std::optional<std::string> updated = SetIniValue(bytes, section, key, value);
   if (!updated) {
-    FileResult refused;
-    refused.ok = false;
-    refused.reason = "cannot be written without changing other lines";
-    return refused;
+    return Status::InvalidArgument("cannot be written without changing other lines");
   }
-  if (read && *updated == bytes) return FileResult::Success();
+  if (read.ok() && *updated == bytes) return Status::OK();
   return ReplaceFileContents(path, *updated);
 }
 

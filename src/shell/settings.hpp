@@ -26,8 +26,8 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 
 // Sets `key` in `section` of the file at `path`, creating the file if needed
 // and keeping every other byte. The file is replaced whole or not at all.
-FileResult WriteProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view value);
+Status WriteProfileString(const std::string& path, std::string_view section,
+                          std::string_view key, std::string_view value);
 
 // A parameter's name and comment from one catalogue line "name // comment".
 struct CatalogueEntry {

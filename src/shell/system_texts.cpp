@@ -78,6 +78,8 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgBinaryTextUndefinedWidthStart, "  起始BIT "},
     {TextId::kMsgBinaryTextUndefinedWidthEnd, "   结束bit "},
     {TextId::kMsgPathNotGbk, "文件路径中有本程序无法处理的字符，请将文件放到其他文件夹后重试：{}"},
+    {TextId::kReasonPathNotConvertible, "路径含有无法转换的字符"},
+    {TextId::kReasonFileNotOpen, "文件未打开"},
 };
 static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
               "every TextId needs its text");

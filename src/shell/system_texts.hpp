@@ -71,6 +71,8 @@ enum class TextId {
   kMsgBinaryTextUndefinedWidthStart,
   kMsgBinaryTextUndefinedWidthEnd,
   kMsgPathNotGbk,
+  kReasonPathNotConvertible,
+  kReasonFileNotOpen,
   kCount
 };
 

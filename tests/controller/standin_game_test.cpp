@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/commands.hpp"
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "listedit/list_rows.hpp"
 #include "shell/app.hpp"
 #include "shell/number_text.hpp"

@@ -129,7 +129,7 @@ TEST_F(LiveModeTest, UnreadableGameMemoryIsReportedAndLeavesNoSource) {
 
 TEST_F(LiveModeTest, RefusedAccessSaysWhatToDo) {
   StartGame(SyntheticParameterImage());
-  game().FailEveryTransfer(MemoryError::kAccessDenied);
+  game().FailEveryTransfer(Status::Code::kAccessDenied);
   Attach();
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_NE(view.messages[0].find(Gbk("权限不足")), std::string::npos) << view.messages[0];

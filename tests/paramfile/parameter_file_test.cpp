@@ -69,7 +69,7 @@ TEST(ParameterFileTest, WriteFileIntegerWritesFourBytesFromDecimalTexts) {
   FakeView view;
   EXPECT_TRUE(WriteFileInteger(view, file, "4", "-1"));
   EXPECT_TRUE(WriteFileInteger(view, file, "8", "305419896"));  // 0x12345678
-  ASSERT_TRUE(file.Flush());
+  ASSERT_TRUE(file.Flush().ok());
   EXPECT_EQ(ReadFileBytes(path), "xxxx" + HexBytes("FF FF FF FF 78 56 34 12"));
 
   File none;
@@ -160,8 +160,8 @@ TEST_F(LoadParameterFileTest, AFileThatCannotBeOpenedSaysWhyAndReadsMinusOne) {
   LoadedParameterFile loaded =
       LoadParameterFile(view_, settings_, dir_.File("missing.dat"), DefaultLayout());
   EXPECT_FALSE(loaded.file.IsOpen());
-  EXPECT_FALSE(loaded.openResult.ok);
-  EXPECT_FALSE(loaded.openResult.reason.empty());
+  EXPECT_FALSE(loaded.openResult.ok());
+  EXPECT_FALSE(loaded.openResult.reason().empty());
   EXPECT_EQ(loaded.table.pairs[0].value, -1);
   EXPECT_TRUE(view_.messages.empty());
 }

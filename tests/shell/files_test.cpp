@@ -17,13 +17,20 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
+std::string ReadAllOf(File& file) {
+  std::string bytes;
+  const Status read = file.ReadAll(&bytes);
+  EXPECT_TRUE(read.ok()) << read.reason();
+  return bytes;
+}
+
 TEST(FilesTest, OpenExistingReadsSeeksAndWritesInPlace) {
   TempDir dir;
   const std::string path = dir.File("AdjustParam.dat");
   WriteFileBytes(path, "0123456789");
-  FileResult result;
+  Status result;
   File file = File::OpenExisting(path, &result);
-  ASSERT_TRUE(file.IsOpen()) << result.reason;
+  ASSERT_TRUE(file.IsOpen()) << result.reason();
   ASSERT_TRUE(file.Seek(4));
   char buffer[4];
   EXPECT_EQ(file.Read(buffer, 4), 4);
@@ -33,11 +40,12 @@ TEST(FilesTest, OpenExistingReadsSeeksAndWritesInPlace) {
   ASSERT_TRUE(file.Seek(20));
   EXPECT_EQ(file.Read(buffer, 4), 0);  // beyond the end
   ASSERT_TRUE(file.Seek(2));
-  ASSERT_TRUE(file.Write("ab", 2));
-  ASSERT_TRUE(file.Flush());
-  EXPECT_EQ(file.ReadAll(), "01ab456789");
+  ASSERT_TRUE(file.Write("ab", 2).ok());
+  ASSERT_TRUE(file.Flush().ok());
+  EXPECT_EQ(ReadAllOf(file), "01ab456789");
   EXPECT_FALSE(file.Seek(-1));
-  file.Close();
+  EXPECT_TRUE(file.Close().ok());
+  EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(ReadFileBytes(path), "01ab456789");
 }
 
@@ -58,24 +66,29 @@ TEST(FilesTest, ANotOpenFileFailsEveryOperation) {
   EXPECT_FALSE(none.IsOpen());
   EXPECT_FALSE(none.Seek(0));
   EXPECT_EQ(none.Read(buffer, 4), -1);
-  EXPECT_FALSE(none.Write("x", 1));
-  EXPECT_FALSE(none.Flush());
-  none.Close();  // no effect
-  none.Close();
+  EXPECT_FALSE(none.Write("x", 1).ok());
+  EXPECT_FALSE(none.Flush().ok());
+  std::string bytes = "left over";
+  const Status read = none.ReadAll(&bytes);
+  EXPECT_FALSE(read.ok());
+  EXPECT_FALSE(read.reason().empty());  // a failure always says why
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(none.Close().ok());  // no effect
+  EXPECT_TRUE(none.Close().ok());
 }
 
 TEST(FilesTest, OpeningAMissingFileOrADirectorySaysWhy) {
   TempDir dir;
-  FileResult result;
+  Status result;
   File missing = File::OpenExisting(dir.File("nothing.dat"), &result);
   EXPECT_FALSE(missing.IsOpen());
-  EXPECT_FALSE(result.ok);
-  EXPECT_TRUE(result.notFound);
-  EXPECT_FALSE(result.reason.empty());
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(result.IsNotFound());
+  EXPECT_FALSE(result.reason().empty());
 
   File directory = File::OpenExisting(dir.path(), &result);
   EXPECT_FALSE(directory.IsOpen());
-  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.ok());
 }
 
 TEST(FilesTest, PathsWithChineseNamesWork) {
@@ -83,28 +96,28 @@ TEST(FilesTest, PathsWithChineseNamesWork) {
   const std::string folder = dir.File(Gbk("三国志 游戏"));
   MakeDirectory(folder);
   const std::string path = JoinPath(folder, Gbk("参数.dat"));
-  ASSERT_TRUE(CreateNewFile(path, "xyz"));
+  ASSERT_TRUE(CreateNewFile(path, "xyz").ok());
   EXPECT_TRUE(FileExists(path));
   File file = File::OpenExisting(path);
   ASSERT_TRUE(file.IsOpen());
-  EXPECT_EQ(file.ReadAll(), "xyz");
+  EXPECT_EQ(ReadAllOf(file), "xyz");
 }
 
 TEST(FilesTest, CreateNewFileNeverReplaces) {
   TempDir dir;
   const std::string path = dir.File("AdjustParam.dat.bak");
-  ASSERT_TRUE(CreateNewFile(path, "first"));
-  const FileResult second = CreateNewFile(path, "second");
-  EXPECT_FALSE(second.ok);
-  EXPECT_FALSE(second.reason.empty());
+  ASSERT_TRUE(CreateNewFile(path, "first").ok());
+  const Status second = CreateNewFile(path, "second");
+  EXPECT_FALSE(second.ok());
+  EXPECT_FALSE(second.reason().empty());
   EXPECT_EQ(ReadFileBytes(path), "first");
 }
 
 TEST(FilesTest, ReplaceFileContentsReplacesWholeAndLeavesNoTemporaryFile) {
   TempDir dir;
   const std::string path = dir.File("copy.dat");
-  ASSERT_TRUE(ReplaceFileContents(path, "one"));
-  ASSERT_TRUE(ReplaceFileContents(path, "two!"));
+  ASSERT_TRUE(ReplaceFileContents(path, "one").ok());
+  ASSERT_TRUE(ReplaceFileContents(path, "two!").ok());
   EXPECT_EQ(ReadFileBytes(path), "two!");
   int entries = 0;
   for ([[maybe_unused]] const auto& entry :
@@ -126,7 +139,7 @@ TEST(FilesTest, ReplaceLeavesAFileAtTheTemporaryNameAlone) {
   const std::string path = dir.File("San12.ini");
   WriteFileBytes(path, "old");
   WriteFileBytes(FirstTemporaryName(path), "someone else's");
-  ASSERT_TRUE(ReplaceFileContents(path, "new"));
+  ASSERT_TRUE(ReplaceFileContents(path, "new").ok());
   EXPECT_EQ(ReadFileBytes(path), "new");
   EXPECT_EQ(ReadFileBytes(FirstTemporaryName(path)), "someone else's");
 }
@@ -143,7 +156,7 @@ TEST(FilesTest, ReplaceNeverFollowsALinkAtTheTemporaryName) {
   if (error || !std::filesystem::is_symlink(testing::NativePath(FirstTemporaryName(path)))) {
     GTEST_SKIP() << "this system makes no symbolic links";
   }
-  ASSERT_TRUE(ReplaceFileContents(path, "new"));
+  ASSERT_TRUE(ReplaceFileContents(path, "new").ok());
   EXPECT_EQ(ReadFileBytes(victim), "untouched");
   EXPECT_EQ(ReadFileBytes(path), "new");
   EXPECT_FALSE(std::filesystem::is_symlink(testing::NativePath(path)));
@@ -152,12 +165,12 @@ TEST(FilesTest, ReplaceNeverFollowsALinkAtTheTemporaryName) {
 TEST(FilesTest, WritesIntoAMissingDirectoryFail) {
   TempDir dir;
   const std::string path = JoinPath(dir.File("missing"), "x.dat");
-  EXPECT_FALSE(ReplaceFileContents(path, "x").ok);
-  EXPECT_FALSE(CreateNewFile(path, "x").ok);
+  EXPECT_FALSE(ReplaceFileContents(path, "x").ok());
+  EXPECT_FALSE(CreateNewFile(path, "x").ok());
   std::string bytes;
-  const FileResult read = ReadWholeFile(path, &bytes);
-  EXPECT_FALSE(read.ok);
-  EXPECT_TRUE(read.notFound);
+  const Status read = ReadWholeFile(path, &bytes);
+  EXPECT_FALSE(read.ok());
+  EXPECT_TRUE(read.IsNotFound());
 }
 
 TEST(FilesTest, FileExistsIsFalseForDirectoriesAndMissingFiles) {

@@ -119,13 +119,13 @@ TEST_F(SettingsTest, AChangeToTheFileShowsAtTheNextAccess) {
 }
 
 TEST_F(SettingsTest, WriteCreatesTheFileAndKeepsEveryOtherByte) {
-  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", "D:\\Game\\"));
+  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", "D:\\Game\\").ok());
   EXPECT_EQ(ReadFileBytes(path_), "[base]\r\nAdjust_Pach=D:\\Game\\\r\n");
 
   const std::string withCatalogue = "; my notes\n[" + Catalogue() + "]\nLP1=" + Gbk("速度") +
                                     "\n\n[base]\nAdjust_Pach=\n";
   WriteFileBytes(path_, withCatalogue);
-  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", Gbk("D:\\游戏\\")));
+  ASSERT_TRUE(WriteProfileString(path_, "base", "Adjust_Pach", Gbk("D:\\游戏\\")).ok());
   EXPECT_EQ(ReadFileBytes(path_), "; my notes\n[" + Catalogue() + "]\nLP1=" + Gbk("速度") +
                                       "\n\n[base]\nAdjust_Pach=" + Gbk("D:\\游戏\\") + "\n");
   EXPECT_EQ(ReadProfileString(path_, "base", "Adjust_Pach"), Gbk("D:\\游戏\\"));
@@ -142,10 +142,10 @@ TEST_F(SettingsTest, AReadOnlyFileIsLeftUnchangedAndTheWriteFails) {
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   fs::permissions(native, readOnly, fs::perm_options::replace);
 
-  const FileResult result = WriteProfileString(path_, "base", "Adjust_Pach", "D:\\New\\");
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.notFound);
-  EXPECT_FALSE(result.reason.empty());
+  const Status result = WriteProfileString(path_, "base", "Adjust_Pach", "D:\\New\\");
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.IsNotFound());
+  EXPECT_FALSE(result.reason().empty());
   EXPECT_EQ(ReadFileBytes(path_), before);
   EXPECT_EQ(fs::status(native).permissions() & fs::perms::owner_write, fs::perms::none);
 
@@ -166,7 +166,7 @@ TEST_F(SettingsTest, WritingThroughASymbolicLinkUpdatesTheFileItPointsTo) {
     if (error || !fs::is_symlink(testing::NativePath(path_))) {
       GTEST_SKIP() << "this system makes no symbolic links";
     }
-    ASSERT_TRUE(WriteProfileString(path_, "base", "k", "new")) << targetExists;
+    ASSERT_TRUE(WriteProfileString(path_, "base", "k", "new").ok()) << targetExists;
     EXPECT_TRUE(fs::is_symlink(testing::NativePath(path_))) << targetExists;
     EXPECT_EQ(ReadFileBytes(target), "[base]\r\nk=new\r\n") << targetExists;
     EXPECT_EQ(ReadProfileString(path_, "base", "k"), "new") << targetExists;
@@ -174,10 +174,10 @@ TEST_F(SettingsTest, WritingThroughASymbolicLinkUpdatesTheFileItPointsTo) {
 }
 
 TEST_F(SettingsTest, WriteIntoAMissingDirectoryFailsInBand) {
-  const FileResult result =
+  const Status result =
       WriteProfileString(JoinPath(dir_.File("missing"), "San12.ini"), "base", "k", "v");
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.reason.empty());
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.reason().empty());
 }
 
 }  // namespace

@@ -12,15 +12,15 @@ ProcessIdentity UntouchedProcessMemory::FindProcess(std::string_view) {
   return {};
 }
 
-MemoryResult UntouchedProcessMemory::Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) {
+Status UntouchedProcessMemory::Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) {
   ADD_FAILURE() << "game memory was read";
-  return {MemoryError::kNoProcess, "untouched"};
+  return Status::NoProcess("untouched");
 }
 
-MemoryResult UntouchedProcessMemory::Write(const ProcessIdentity&, TargetAddress, const void*,
+Status UntouchedProcessMemory::Write(const ProcessIdentity&, TargetAddress, const void*,
                                            std::size_t) {
   ADD_FAILURE() << "game memory was written";
-  return {MemoryError::kNoProcess, "untouched"};
+  return Status::NoProcess("untouched");
 }
 
 AppFixture::AppFixture(std::unique_ptr<ProcessMemory> processMemory)

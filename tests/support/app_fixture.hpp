@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "shell/app.hpp"
 #include "support/fake_view.hpp"
 #include "support/temp_dir.hpp"
@@ -20,8 +20,8 @@ namespace tarnwick::testing {
 class UntouchedProcessMemory : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override;
-  MemoryResult Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) override;
-  MemoryResult Write(const ProcessIdentity&, TargetAddress, const void*, std::size_t) override;
+  Status Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) override;
+  Status Write(const ProcessIdentity&, TargetAddress, const void*, std::size_t) override;
 };
 
 class AppFixture : public ::testing::Test {

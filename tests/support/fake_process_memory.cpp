@@ -12,26 +12,20 @@ namespace {
 
 constexpr TargetAddress kPageMask = ~(FakeProcessMemory::kPageSize - 1);
 
-MemoryResult Failure(MemoryError error) {
-  MemoryResult result;
-  result.error = error;
-  switch (error) {
-    case MemoryError::kNone:
-      break;
-    case MemoryError::kNoProcess:
-      result.reason = Text(TextId::kReasonNoProcess);
-      break;
-    case MemoryError::kProcessGone:
-      result.reason = Text(TextId::kReasonProcessGone);
-      break;
-    case MemoryError::kAccessDenied:
-      result.reason = Text(TextId::kReasonAccessDeniedLinux);
-      break;
-    case MemoryError::kFault:
-      result.reason = "fake: a page of the range cannot be reached";
-      break;
+Status Failure(Status::Code code) {
+  switch (code) {
+    case Status::Code::kNoProcess:
+      return Status::NoProcess(Text(TextId::kReasonNoProcess));
+    case Status::Code::kProcessGone:
+      return Status::ProcessGone(Text(TextId::kReasonProcessGone));
+    case Status::Code::kAccessDenied:
+      return Status::AccessDenied(Text(TextId::kReasonAccessDeniedLinux));
+    case Status::Code::kFault:
+      return Status::Fault("fake: a page of the range cannot be reached");
+    default:
+      ADD_FAILURE() << "a fake transfer cannot fail with code " << static_cast<int>(code);
+      return Status::Fault("fake: unexpected failure");
   }
-  return result;
 }
 
 bool Readable(PageProtection p) { return p != PageProtection::kNoAccess; }
@@ -142,15 +136,15 @@ std::optional<PageProtection> FakeProcessMemory::ProtectionAt(std::int32_t id,
   return it->second.protection;
 }
 
-void FakeProcessMemory::FailNthTransfer(int n, MemoryError error) {
+void FakeProcessMemory::FailNthTransfer(int n, Status::Code error) {
   faults_.push_back(Fault{false, n, error});
 }
 
-void FakeProcessMemory::FailNthWrite(int n, MemoryError error) {
+void FakeProcessMemory::FailNthWrite(int n, Status::Code error) {
   faults_.push_back(Fault{true, n, error});
 }
 
-void FakeProcessMemory::FailEveryTransfer(MemoryError error) { failEvery_ = error; }
+void FakeProcessMemory::FailEveryTransfer(Status::Code error) { failEvery_ = error; }
 
 void FakeProcessMemory::ClearFaults() {
   faults_.clear();
@@ -159,7 +153,7 @@ void FakeProcessMemory::ClearFaults() {
 
 std::size_t FakeProcessMemory::SuccessfulWrites() const {
   return static_cast<std::size_t>(std::count_if(log_.begin(), log_.end(), [](const Transfer& t) {
-    return t.kind == TransferKind::kWrite && t.outcome == MemoryError::kNone;
+    return t.kind == TransferKind::kWrite && t.outcome == Status::Code::kOk;
   }));
 }
 
@@ -172,16 +166,16 @@ ProcessIdentity FakeProcessMemory::FindProcess(std::string_view name) {
   return {};
 }
 
-MemoryResult FakeProcessMemory::Read(const ProcessIdentity& identity, TargetAddress address,
+Status FakeProcessMemory::Read(const ProcessIdentity& identity, TargetAddress address,
                                      void* buffer, std::size_t size) {
-  Transfer transfer{TransferKind::kRead, identity, address, size, {}, MemoryError::kNone};
+  Transfer transfer{TransferKind::kRead, identity, address, size, {}, Status::Code::kOk};
   Process* process = nullptr;
-  MemoryResult result;
+  Status result;
   if (const auto fault = TakeFault(TransferKind::kRead)) {
     result = Failure(*fault);
   } else if (result = Resolve(identity, &process); result.ok()) {
     if (!Accessible(*process, address, size, Readable)) {
-      result = Failure(MemoryError::kFault);
+      result = Failure(Status::Code::kFault);
     } else {
       auto* out = static_cast<unsigned char*>(buffer);
       ForEachPiece(address, size,
@@ -190,23 +184,23 @@ MemoryResult FakeProcessMemory::Read(const ProcessIdentity& identity, TargetAddr
                    });
     }
   }
-  transfer.outcome = result.error;
+  transfer.outcome = result.code();
   log_.push_back(std::move(transfer));
   return result;
 }
 
-MemoryResult FakeProcessMemory::Write(const ProcessIdentity& identity, TargetAddress address,
+Status FakeProcessMemory::Write(const ProcessIdentity& identity, TargetAddress address,
                                       const void* buffer, std::size_t size) {
   const auto* in = static_cast<const unsigned char*>(buffer);
   Transfer transfer{TransferKind::kWrite, identity, address, size,
-                    std::string(reinterpret_cast<const char*>(in), size), MemoryError::kNone};
+                    std::string(reinterpret_cast<const char*>(in), size), Status::Code::kOk};
   Process* process = nullptr;
-  MemoryResult result;
+  Status result;
   if (const auto fault = TakeFault(TransferKind::kWrite)) {
     result = Failure(*fault);
   } else if (result = Resolve(identity, &process); result.ok()) {
     if (!Accessible(*process, address, size, Writable)) {
-      result = Failure(MemoryError::kFault);
+      result = Failure(Status::Code::kFault);
     } else {
       ForEachPiece(address, size,
                    [&](TargetAddress page, std::size_t offset, std::size_t from, std::size_t length) {
@@ -214,7 +208,7 @@ MemoryResult FakeProcessMemory::Write(const ProcessIdentity& identity, TargetAdd
                    });
     }
   }
-  transfer.outcome = result.error;
+  transfer.outcome = result.code();
   log_.push_back(std::move(transfer));
   return result;
 }
@@ -230,27 +224,27 @@ const FakeProcessMemory::Process* FakeProcessMemory::Find(std::int32_t id) const
   return const_cast<FakeProcessMemory*>(this)->Find(id);
 }
 
-MemoryResult FakeProcessMemory::Resolve(const ProcessIdentity& identity, Process** process) {
+Status FakeProcessMemory::Resolve(const ProcessIdentity& identity, Process** process) {
   if (identity.id == ProcessIdentity::kSelf) {
     *process = self_ != 0 ? Find(self_) : nullptr;
-    return *process ? MemoryResult{} : Failure(MemoryError::kNoProcess);
+    return *process ? Status{} : Failure(Status::Code::kNoProcess);
   }
-  if (identity.id <= 0) return Failure(MemoryError::kNoProcess);
+  if (identity.id <= 0) return Failure(Status::Code::kNoProcess);
   *process = Find(identity.id);
   if (!*process) {
     // As on the systems: an id without a process is "gone" when it was found
     // with a start time, else there simply is no such process.
-    return Failure(identity.startTime != 0 ? MemoryError::kProcessGone : MemoryError::kNoProcess);
+    return Failure(identity.startTime != 0 ? Status::Code::kProcessGone : Status::Code::kNoProcess);
   }
   if ((*process)->ended ||
       (identity.startTime != 0 && identity.startTime != (*process)->startTime)) {
-    return Failure(MemoryError::kProcessGone);
+    return Failure(Status::Code::kProcessGone);
   }
   return {};
 }
 
-std::optional<MemoryError> FakeProcessMemory::TakeFault(TransferKind kind) {
-  std::optional<MemoryError> hit;
+std::optional<Status::Code> FakeProcessMemory::TakeFault(TransferKind kind) {
+  std::optional<Status::Code> hit;
   for (Fault& fault : faults_) {
     if (fault.writesOnly && kind != TransferKind::kWrite) continue;
     if (--fault.countdown == 0 && !hit) hit = fault.error;

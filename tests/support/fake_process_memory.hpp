@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 
 namespace tarnwick::testing {
 
@@ -39,7 +39,7 @@ class FakeProcessMemory final : public ProcessMemory {
     TargetAddress address = 0;
     std::size_t size = 0;
     std::string bytes;  // for a write, the bytes offered
-    MemoryError outcome = MemoryError::kNone;
+    Status::Code outcome = Status::Code::kOk;
   };
 
   // Adds a running process named `name` (GBK) with `id` > 0 and `startTime`,
@@ -72,10 +72,10 @@ class FakeProcessMemory final : public ProcessMemory {
   // Fault injection. The `n`th transfer from now (1 = the next one), or the
   // `n`th write from now, fails with `error` and moves nothing. Each call
   // arms one more fault.
-  void FailNthTransfer(int n, MemoryError error = MemoryError::kFault);
-  void FailNthWrite(int n, MemoryError error = MemoryError::kFault);
+  void FailNthTransfer(int n, Status::Code error = Status::Code::kFault);
+  void FailNthWrite(int n, Status::Code error = Status::Code::kFault);
   // Every transfer fails with `error` until ClearFaults().
-  void FailEveryTransfer(MemoryError error = MemoryError::kFault);
+  void FailEveryTransfer(Status::Code error = Status::Code::kFault);
   void ClearFaults();
 
   // Every transfer since the start or the last ClearLog(), in order.
@@ -85,9 +85,9 @@ class FakeProcessMemory final : public ProcessMemory {
   std::size_t SuccessfulWrites() const;
 
   ProcessIdentity FindProcess(std::string_view name) override;
-  MemoryResult Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
+  Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
                     std::size_t size) override;
-  MemoryResult Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
+  Status Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
                      std::size_t size) override;
 
  private:
@@ -105,15 +105,15 @@ class FakeProcessMemory final : public ProcessMemory {
   struct Fault {
     bool writesOnly = false;
     int countdown = 0;
-    MemoryError error = MemoryError::kFault;
+    Status::Code error = Status::Code::kFault;
   };
 
   Process* Find(std::int32_t id);
   const Process* Find(std::int32_t id) const;
   // The process `identity` names now, or the failure to report.
-  MemoryResult Resolve(const ProcessIdentity& identity, Process** process);
+  Status Resolve(const ProcessIdentity& identity, Process** process);
   // The fault armed for this transfer, if any; counts the transfer.
-  std::optional<MemoryError> TakeFault(TransferKind kind);
+  std::optional<Status::Code> TakeFault(TransferKind kind);
   // True if every byte of the range lies on a page whose protection `allows`.
   bool Accessible(const Process& process, TargetAddress address, std::size_t size,
                   bool (*allows)(PageProtection)) const;
@@ -121,7 +121,7 @@ class FakeProcessMemory final : public ProcessMemory {
   std::vector<Process> processes_;  // in the order FindProcess sees them
   std::int32_t self_ = 0;
   std::vector<Fault> faults_;
-  std::optional<MemoryError> failEvery_;
+  std::optional<Status::Code> failEvery_;
   std::vector<Transfer> log_;
 };
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 
 namespace tarnwick::testing {
 

@@ -2,7 +2,7 @@
 // memory, and the message loop.
 #include <windows.h>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "shell/app.hpp"
 #include "shell/files.hpp"
 #include "ui/win32/main_window.hpp"

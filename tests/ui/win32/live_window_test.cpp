@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "gui_driver.hpp"
 #include "shell/app.hpp"
 #include "support/gbk_literal.hpp"

@@ -20,65 +20,40 @@
 #include <string>
 #include <utility>
 
-#include "gamelink/proc_text.hpp"
-#include "gamelink/process_memory.hpp"
-#include "shell/gbk_convert.hpp"
+#include "process/proc_text.hpp"
+#include "process/process_memory.hpp"
 #include "shell/gbk_text.hpp"
+#include "shell/system_error.hpp"
+#include "shell/unique_fd.hpp"
 #include "shell/system_texts.hpp"
 
 namespace tarnwick {
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
+std::string SystemText(int error) { return SystemErrorText(static_cast<unsigned long>(error)); }
 
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-MemoryResult Failure(MemoryError error, std::string reason) {
-  return MemoryResult{error, std::move(reason)};
-}
-
-std::string SystemText(int error) {
-  char buffer[256];
-  // GNU strerror_r returns the text, which need not be in `buffer`.
-  return Utf8ToGbkLossy(strerror_r(error, buffer, sizeof buffer));
-}
+Status Gone() { return Status::ProcessGone(Text(TextId::kReasonProcessGone)); }
+Status NoProcess() { return Status::NoProcess(Text(TextId::kReasonNoProcess)); }
 
 // The one place where the system's error numbers become results.
-MemoryResult PosixError(int error) {
+Status PosixError(int error) {
   switch (error) {
     case EPERM:
     case EACCES:
       // Yama's ptrace_scope, or a process of another user.
-      return Failure(MemoryError::kAccessDenied, Text(TextId::kReasonAccessDeniedLinux));
+      return Status::AccessDenied(Text(TextId::kReasonAccessDeniedLinux));
     case ESRCH:
     case ENOENT:
-      return Failure(MemoryError::kProcessGone, Text(TextId::kReasonProcessGone));
+      return Gone();
     default:
-      return Failure(MemoryError::kFault, SystemText(error));
+      return Status::Fault(SystemText(error));
   }
 }
 
 // The whole file `name` under the directory `dir`; nullopt with errno set on
 // failure. /proc files report no size, so they are read until the end.
 std::optional<std::string> ReadProcFile(int dir, const char* name) {
-  FileDescriptor fd(::openat(dir, name, O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::openat(dir, name, O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   std::string text;
   char buffer[4096];
@@ -93,9 +68,9 @@ std::optional<std::string> ReadProcFile(int dir, const char* name) {
   }
 }
 
-FileDescriptor OpenProcDirectory(pid_t pid) {
+UniqueFd OpenProcDirectory(pid_t pid) {
   const std::string path = "/proc/" + std::to_string(pid);
-  return FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 bool IsGone(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
@@ -103,42 +78,42 @@ bool IsGone(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
 // A process ready for one transfer.
 struct Target {
   pid_t pid = 0;
-  FileDescriptor dir;
+  UniqueFd dir;
 };
 
 // Opens `process` and checks that it is still the one meant. On failure
 // returns the result to give and leaves `target` unusable.
-MemoryResult OpenTarget(const ProcessIdentity& process, Target* target) {
+Status OpenTarget(const ProcessIdentity& process, Target* target) {
   if (process.id == ProcessIdentity::kSelf) {
     target->pid = ::getpid();
   } else if (process.id > 0) {
     target->pid = process.id;
   } else {
-    return Failure(MemoryError::kNoProcess, Text(TextId::kReasonNoProcess));
+    return NoProcess();
   }
   target->dir = OpenProcDirectory(target->pid);
   if (!target->dir.valid()) {
     if (errno != ENOENT) return PosixError(errno);
     // An id without a process: ended, if it was found with a start time.
     return process.startTime != 0 && process.id != ProcessIdentity::kSelf
-               ? Failure(MemoryError::kProcessGone, Text(TextId::kReasonProcessGone))
-               : Failure(MemoryError::kNoProcess, Text(TextId::kReasonNoProcess));
+               ? Gone()
+               : NoProcess();
   }
   if (process.id == ProcessIdentity::kSelf || process.startTime == 0) return {};
   const auto stat = ReadProcFile(target->dir.get(), "stat");
   if (!stat) return PosixError(errno);
   const auto parsed = ParseProcStat(*stat);
   if (!parsed || parsed->startTime != process.startTime || IsGone(parsed->state)) {
-    return Failure(MemoryError::kProcessGone, Text(TextId::kReasonProcessGone));
+    return Gone();
   }
   return {};
 }
 
 // Result of a transfer call that returned `n` of `size` bytes.
-MemoryResult TransferResult(ssize_t n, std::size_t size) {
+Status TransferResult(ssize_t n, std::size_t size) {
   if (n < 0) return PosixError(errno);
   // A short count means the range crossed into memory that cannot be reached.
-  if (static_cast<std::size_t>(n) != size) return Failure(MemoryError::kFault, SystemText(EFAULT));
+  if (static_cast<std::size_t>(n) != size) return Status::Fault(SystemText(EFAULT));
   return {};
 }
 
@@ -153,7 +128,7 @@ class LinuxProcessMemory final : public ProcessMemory {
       const long pid = std::strtol(entry->d_name, &end, 10);
       if (*end != '\0' || pid <= 0 || pid > INT32_MAX) continue;
       // Processes that end or deny access during the scan are passed over.
-      const FileDescriptor dir = OpenProcDirectory(static_cast<pid_t>(pid));
+      const UniqueFd dir = OpenProcDirectory(static_cast<pid_t>(pid));
       if (!dir.valid()) continue;
       const auto stat = ReadProcFile(dir.get(), "stat");
       const auto parsed = stat ? ParseProcStat(*stat) : std::nullopt;
@@ -171,27 +146,27 @@ class LinuxProcessMemory final : public ProcessMemory {
     return found;
   }
 
-  MemoryResult Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
+  Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
                     std::size_t size) override {
     Target target;
-    if (MemoryResult opened = OpenTarget(process, &target); !opened.ok()) return opened;
+    if (Status opened = OpenTarget(process, &target); !opened.ok()) return opened;
     if (size == 0) return {};
     iovec local{buffer, size};
     iovec remote{reinterpret_cast<void*>(static_cast<std::uintptr_t>(address)), size};
     return TransferResult(::process_vm_readv(target.pid, &local, 1, &remote, 1, 0), size);
   }
 
-  MemoryResult Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
+  Status Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
                      std::size_t size) override {
     Target target;
-    if (MemoryResult opened = OpenTarget(process, &target); !opened.ok()) return opened;
+    if (Status opened = OpenTarget(process, &target); !opened.ok()) return opened;
     if (size == 0) return {};
     const auto maps = ReadProcFile(target.dir.get(), "maps");
     if (!maps) return PosixError(errno);
     switch (PlanWrite(*maps, address, size)) {
       case WriteRoute::kRefuse:
         // As WriteProcessMemory on a read-only, no-access or free page.
-        return Failure(MemoryError::kFault, SystemText(EFAULT));
+        return Status::Fault(SystemText(EFAULT));
       case WriteRoute::kWritable: {
         iovec local{const_cast<void*>(buffer), size};
         iovec remote{reinterpret_cast<void*>(static_cast<std::uintptr_t>(address)), size};
@@ -201,13 +176,13 @@ class LinuxProcessMemory final : public ProcessMemory {
         // The kernel writes through /proc/PID/mem even where the process has
         // no write access (a private copy of the page, as Windows makes when
         // it patches code); PlanWrite has already kept read-only data out.
-        FileDescriptor mem(::openat(target.dir.get(), "mem", O_WRONLY | O_CLOEXEC));
+        UniqueFd mem(::openat(target.dir.get(), "mem", O_WRONLY | O_CLOEXEC));
         if (!mem.valid()) return PosixError(errno);
         return TransferResult(::pwrite(mem.get(), buffer, size, static_cast<off_t>(address)),
                               size);
       }
     }
-    return Failure(MemoryError::kFault, SystemText(EFAULT));
+    return Status::Fault(SystemText(EFAULT));
   }
 };
 

@@ -1,4 +1,4 @@
-#include "gamelink/proc_text.hpp"
+#include "process/proc_text.hpp"
 
 #include <algorithm>
 #include <charconv>

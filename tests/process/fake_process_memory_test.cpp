@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gamelink/primitives.hpp"
+#include "process/primitives.hpp"
 
 namespace tarnwick::testing {
 namespace {
@@ -23,18 +23,18 @@ class FakeProcessMemoryTest : public ::testing::Test {
 
 TEST_F(FakeProcessMemoryTest, TheNthTransferOrWriteFailsAndMovesNothing) {
   fake_.FailNthTransfer(2);
-  fake_.FailNthWrite(3, MemoryError::kAccessDenied);
+  fake_.FailNthWrite(3, Status::Code::kAccessDenied);
   EXPECT_TRUE(fake_.Write(game_, kPage, "\x01", 1).ok());  // transfer 1, write 1
-  EXPECT_EQ(fake_.Write(game_, kPage, "\x02", 1).error, MemoryError::kFault);  // transfer 2
+  EXPECT_EQ(fake_.Write(game_, kPage, "\x02", 1).code(), Status::Code::kFault);  // transfer 2
   EXPECT_EQ(ReadByte(fake_, game_, kPage), 1);  // a read counts only as a transfer
-  EXPECT_EQ(fake_.Write(game_, kPage, "\x03", 1).error, MemoryError::kAccessDenied);  // write 3
+  EXPECT_EQ(fake_.Write(game_, kPage, "\x03", 1).code(), Status::Code::kAccessDenied);  // write 3
   EXPECT_TRUE(fake_.Write(game_, kPage, "\x04", 1).ok());  // every fault is spent
   EXPECT_EQ(fake_.Peek(100, kPage, 1), "\x04");
   EXPECT_EQ(fake_.SuccessfulWrites(), 2u);
 }
 
 TEST_F(FakeProcessMemoryTest, EveryTransferFailsUntilCleared) {
-  fake_.FailEveryTransfer(MemoryError::kProcessGone);
+  fake_.FailEveryTransfer(Status::Code::kProcessGone);
   EXPECT_EQ(ReadDword(fake_, game_, kPage), -1);
   EXPECT_EQ(WriteDword(fake_, game_, kPage, 9), 0);
   EXPECT_EQ(fake_.Peek(100, kPage, 4), std::string(4, '\0'));
@@ -50,7 +50,7 @@ TEST_F(FakeProcessMemoryTest, TheLogRecordsEveryTransferWithItsOutcome) {
   WriteBytes(fake_, game_, kPage + 1, "cd");
   ASSERT_EQ(fake_.log().size(), 3u);
   EXPECT_EQ(fake_.log()[0].kind, FakeProcessMemory::TransferKind::kRead);
-  EXPECT_EQ(fake_.log()[1].outcome, MemoryError::kFault);
+  EXPECT_EQ(fake_.log()[1].outcome, Status::Code::kFault);
   EXPECT_EQ(fake_.log()[2].address, kPage + 1);
   EXPECT_EQ(fake_.log()[2].bytes, "cd");
   EXPECT_EQ(fake_.SuccessfulWrites(), 1u);

@@ -1,4 +1,4 @@
-#include "gamelink/primitives.hpp"
+#include "process/primitives.hpp"
 
 #include "shell/byte_order.hpp"
 
@@ -42,11 +42,24 @@ std::int32_t ReadWord(ProcessMemory& memory, const ProcessIdentity& process,
   return static_cast<std::int16_t>(LittleEndian(bytes, sizeof bytes));
 }
 
+std::int32_t WriteWord(ProcessMemory& memory, const ProcessIdentity& process,
+                       TargetAddress address, std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+  return WriteBytes(memory, process, address, std::string_view(bytes, 2));
+}
+
 std::int32_t ReadByte(ProcessMemory& memory, const ProcessIdentity& process,
                       TargetAddress address, std::uint8_t fallback) {
   unsigned char byte = 0;
   if (!memory.Read(process, address, &byte, 1).ok()) return fallback;
   return byte;
+}
+
+std::int32_t WriteByte(ProcessMemory& memory, const ProcessIdentity& process,
+                       TargetAddress address, std::uint8_t value) {
+  const char byte = static_cast<char>(value);
+  return WriteBytes(memory, process, address, std::string_view(&byte, 1));
 }
 
 std::int32_t WriteBytes(ProcessMemory& memory, const ProcessIdentity& process,

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "support/renamed_standin.hpp"
 #include "shell/system_texts.hpp"
 
@@ -41,15 +41,15 @@ TEST(LinuxProcessMemoryTest, AnotherUsersProcessIsAccessDeniedAndUntouched) {
     }
     const auto memory = CreatePlatformProcessMemory();
     unsigned char bytes[4] = {1, 2, 3, 4};
-    MemoryResult result = memory->Read(target, addresses->readWrite, bytes, 4);
-    if (result.error != MemoryError::kAccessDenied ||
-        result.reason != Text(TextId::kReasonAccessDeniedLinux)) {
+    Status result = memory->Read(target, addresses->readWrite, bytes, 4);
+    if (result.code() != Status::Code::kAccessDenied ||
+        result.reason() != Text(TextId::kReasonAccessDeniedLinux)) {
       ::_exit(kReadNotDenied);
     }
-    if (memory->Write(target, addresses->readWrite, bytes, 4).error != MemoryError::kAccessDenied) {
+    if (memory->Write(target, addresses->readWrite, bytes, 4).code() != Status::Code::kAccessDenied) {
       ::_exit(kWriteNotDenied);
     }
-    if (memory->Write(target, addresses->code, bytes, 4).error != MemoryError::kAccessDenied) {
+    if (memory->Write(target, addresses->code, bytes, 4).code() != Status::Code::kAccessDenied) {
       ::_exit(kCodeWriteNotDenied);
     }
     ::_exit(kAllDenied);

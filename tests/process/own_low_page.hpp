@@ -3,7 +3,7 @@
 // own_low_page_linux.cpp, own_low_page_win32.cpp.
 #pragma once
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 
 namespace tarnwick::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 
 namespace tarnwick::testing {
 

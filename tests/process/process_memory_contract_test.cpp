@@ -11,7 +11,7 @@
 #include <string>
 
 #include "contract_target.hpp"
-#include "gamelink/primitives.hpp"
+#include "process/primitives.hpp"
 #include "support/gbk_literal.hpp"
 
 namespace tarnwick::testing {
@@ -95,13 +95,13 @@ TEST_P(ProcessMemoryContract, AnAbsentNameGivesIdZeroAndIdZeroReachesNothing) {
   const TargetAddress at = pages().readWrite;
   const std::string before = Peek(at, 4);
   unsigned char buffer[4];
-  EXPECT_EQ(memory().Read(none, at, buffer, 4).error, MemoryError::kNoProcess);
+  EXPECT_EQ(memory().Read(none, at, buffer, 4).code(), Status::Code::kNoProcess);
   EXPECT_EQ(ReadDword(memory(), none, at), -1);
   EXPECT_EQ(ReadWord(memory(), none, at), -1);
   EXPECT_EQ(ReadByte(memory(), none, at), 0);
-  const MemoryResult write = memory().Write(none, at, "\x01\x02\x03\x04", 4);
-  EXPECT_EQ(write.error, MemoryError::kNoProcess);
-  EXPECT_FALSE(write.reason.empty());
+  const Status write = memory().Write(none, at, "\x01\x02\x03\x04", 4);
+  EXPECT_EQ(write.code(), Status::Code::kNoProcess);
+  EXPECT_FALSE(write.reason().empty());
   EXPECT_EQ(WriteDword(memory(), none, at, 0x01020304), 0);
   EXPECT_EQ(Peek(at, 4), before);
 }
@@ -169,9 +169,9 @@ TEST_P(ProcessMemoryContract, FailedReadsGiveMinusOneOrTheFallback) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     unsigned char buffer[4];
-    const MemoryResult read = memory().Read(game_, c.address, buffer, 1);
-    EXPECT_EQ(read.error, MemoryError::kFault);
-    EXPECT_FALSE(read.reason.empty());
+    const Status read = memory().Read(game_, c.address, buffer, 1);
+    EXPECT_EQ(read.code(), Status::Code::kFault);
+    EXPECT_FALSE(read.reason().empty());
     EXPECT_EQ(ReadDword(memory(), game_, c.address), -1);
     EXPECT_EQ(ReadDword(memory(), game_, c.address, 7, true), 7);
     EXPECT_EQ(ReadDword(memory(), game_, c.address, 7, false), -1);
@@ -187,7 +187,7 @@ TEST_P(ProcessMemoryContract, AReadCrossingIntoAnUnmappedPageFailsWhole) {
   Poke(gap - 2, HexBytes("34 12"));
   ASSERT_EQ(ReadWord(memory(), game_, gap - 2), 4660);  // the mapped part alone reads
   unsigned char buffer[4];
-  EXPECT_EQ(memory().Read(game_, gap - 2, buffer, 4).error, MemoryError::kFault);
+  EXPECT_EQ(memory().Read(game_, gap - 2, buffer, 4).code(), Status::Code::kFault);
   EXPECT_EQ(ReadDword(memory(), game_, gap - 2), -1);
   EXPECT_EQ(ReadWord(memory(), game_, gap - 1), -1);
 }
@@ -244,9 +244,9 @@ TEST_P(ProcessMemoryContract, WritesThatReachAnUnwritableByteFailWholeAndChangeN
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = Peek(c.address, c.visible);
-    const MemoryResult write = memory().Write(game_, c.address, "\x11\x22\x33\x44", 4);
-    EXPECT_EQ(write.error, MemoryError::kFault);
-    EXPECT_FALSE(write.reason.empty());
+    const Status write = memory().Write(game_, c.address, "\x11\x22\x33\x44", 4);
+    EXPECT_EQ(write.code(), Status::Code::kFault);
+    EXPECT_FALSE(write.reason().empty());
     EXPECT_EQ(WriteDword(memory(), game_, c.address, 0x01020304), 0);
     EXPECT_EQ(WriteBytes(memory(), game_, c.address, HexBytes("AA BB CC DD")), 0);
     EXPECT_EQ(Peek(c.address, c.visible), before);
@@ -269,10 +269,10 @@ TEST_P(ProcessMemoryContract, AGameThatHasEndedIsGoneForEveryOperation) {
   unsigned char buffer[4];
   ASSERT_TRUE(memory().Read(game_, pages().readWrite, buffer, 4).ok());
   ASSERT_TRUE(target_->EndGame());
-  const MemoryResult read = memory().Read(game_, pages().readWrite, buffer, 4);
-  EXPECT_EQ(read.error, MemoryError::kProcessGone);
-  EXPECT_FALSE(read.reason.empty());
-  EXPECT_EQ(memory().Write(game_, pages().readWrite, buffer, 4).error, MemoryError::kProcessGone);
+  const Status read = memory().Read(game_, pages().readWrite, buffer, 4);
+  EXPECT_EQ(read.code(), Status::Code::kProcessGone);
+  EXPECT_FALSE(read.reason().empty());
+  EXPECT_EQ(memory().Write(game_, pages().readWrite, buffer, 4).code(), Status::Code::kProcessGone);
   EXPECT_EQ(ReadDword(memory(), game_, pages().readWrite), -1);
   EXPECT_EQ(ReadByte(memory(), game_, pages().readWrite, 5), 5);
   EXPECT_EQ(WriteDword(memory(), game_, pages().readWrite, 1), 0);
@@ -288,9 +288,9 @@ TEST_P(ProcessMemoryContract, AnIdThatNowNamesAnotherProcessFailsAndTouchesNothi
   Poke(at, HexBytes("34 12 00 00"));
 
   unsigned char buffer[4];
-  EXPECT_EQ(memory().Read(other, at, buffer, 4).error, MemoryError::kProcessGone);
+  EXPECT_EQ(memory().Read(other, at, buffer, 4).code(), Status::Code::kProcessGone);
   EXPECT_EQ(ReadDword(memory(), other, at), -1);
-  EXPECT_EQ(memory().Write(other, at, "\x01\x02\x03\x04", 4).error, MemoryError::kProcessGone);
+  EXPECT_EQ(memory().Write(other, at, "\x01\x02\x03\x04", 4).code(), Status::Code::kProcessGone);
   EXPECT_EQ(WriteDword(memory(), other, at, 7), 0);
   EXPECT_EQ(WriteBytes(memory(), other, pages().code, HexBytes("90")), 0);
   EXPECT_EQ(Peek(at, 4), HexBytes("34 12 00 00"));

@@ -9,68 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 #include "shell/gbk_convert.hpp"
+#include "shell/system_error.hpp"
+#include "shell/unique_handle.hpp"
 #include "shell/gbk_text.hpp"
 #include "shell/system_texts.hpp"
 
 namespace tarnwick {
 namespace {
 
-// Owns a kernel handle; the pseudo handle of the own process and the two
-// "no handle" values are never closed.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-  ~OwnedHandle() {
-    if (handle_ && handle_ != INVALID_HANDLE_VALUE && handle_ != GetCurrentProcess()) {
-      CloseHandle(handle_);
-    }
-  }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-  OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  OwnedHandle& operator=(OwnedHandle&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ && handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
-
-MemoryResult Failure(MemoryError error, std::string reason) {
-  return MemoryResult{error, std::move(reason)};
-}
-
-std::string SystemText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::u16string message;
-  if (n > 0 && text) message.assign(reinterpret_cast<const char16_t*>(text), n);
-  if (text) LocalFree(text);
-  while (!message.empty() &&
-         (message.back() == u'\r' || message.back() == u'\n' || message.back() == u' ')) {
-    message.pop_back();
-  }
-  if (message.empty()) return "Windows error " + std::to_string(error);
-  return Utf16ToGbkLossy(message);
-}
+Status Gone() { return Status::ProcessGone(Text(TextId::kReasonProcessGone)); }
+Status NoProcess() { return Status::NoProcess(Text(TextId::kReasonNoProcess)); }
 
 // The one place where the system's error codes become results.
-MemoryResult WindowsError(DWORD error) {
+Status WindowsError(DWORD error) {
   if (error == ERROR_ACCESS_DENIED) {
-    return Failure(MemoryError::kAccessDenied, Text(TextId::kReasonAccessDeniedWindows));
+    return Status::AccessDenied(Text(TextId::kReasonAccessDeniedWindows));
   }
-  return Failure(MemoryError::kFault, SystemText(error));
+  return Status::Fault(SystemErrorText(error));
 }
-
-MemoryResult Gone() { return Failure(MemoryError::kProcessGone, Text(TextId::kReasonProcessGone)); }
 
 // When `process` was created, as a FILETIME count; 0 if it cannot be told.
 std::uint64_t CreationTime(HANDLE process) {
@@ -81,13 +39,13 @@ std::uint64_t CreationTime(HANDLE process) {
 
 // Opens `process` with `access` and checks that it still runs and is the one
 // meant. On failure returns the result to give; `handle` then holds nothing.
-MemoryResult OpenTarget(const ProcessIdentity& process, DWORD access, OwnedHandle* handle) {
+Status OpenTarget(const ProcessIdentity& process, DWORD access, UniqueHandle* handle) {
   if (process.id == ProcessIdentity::kSelf) {
-    *handle = OwnedHandle(GetCurrentProcess());
+    *handle = UniqueHandle(GetCurrentProcess());
     return {};
   }
-  if (process.id <= 0) return Failure(MemoryError::kNoProcess, Text(TextId::kReasonNoProcess));
-  OwnedHandle opened(OpenProcess(access | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+  if (process.id <= 0) return NoProcess();
+  UniqueHandle opened(OpenProcess(access | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
                                  static_cast<DWORD>(process.id)));
   if (!opened.valid()) {
     const DWORD error = GetLastError();
@@ -95,7 +53,7 @@ MemoryResult OpenTarget(const ProcessIdentity& process, DWORD access, OwnedHandl
     if (error != ERROR_INVALID_PARAMETER) return WindowsError(error);
     return process.startTime != 0
                ? Gone()
-               : Failure(MemoryError::kNoProcess, Text(TextId::kReasonNoProcess));
+               : NoProcess();
   }
   // A process that has ended stays openable while anyone holds a handle to it.
   DWORD exitCode = 0;
@@ -173,7 +131,7 @@ bool CheckPages(HANDLE process, std::uintptr_t begin, std::uintptr_t end,
 class Win32ProcessMemory final : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override {
-    OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.valid()) return {};
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
@@ -187,7 +145,7 @@ class Win32ProcessMemory final : public ProcessMemory {
       found.id = static_cast<std::int32_t>(entry.th32ProcessID);
       // Without the creation time the identity goes unchecked, and a process
       // that denies even this much will deny the transfers too.
-      OwnedHandle process(
+      UniqueHandle process(
           OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
       if (process.valid()) found.startTime = CreationTime(process.get());
       return found;
@@ -195,11 +153,11 @@ class Win32ProcessMemory final : public ProcessMemory {
     return {};
   }
 
-  MemoryResult Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
+  Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
                     std::size_t size) override {
-    OwnedHandle handle;
+    UniqueHandle handle;
     const DWORD access = PROCESS_VM_READ | PROCESS_QUERY_INFORMATION;
-    if (MemoryResult opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
+    if (Status opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
     if (size == 0) return {};
     const std::uintptr_t begin = address;
     if (!CheckPages(handle.get(), begin, begin + size, nullptr)) {
@@ -213,11 +171,11 @@ class Win32ProcessMemory final : public ProcessMemory {
     return {};
   }
 
-  MemoryResult Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
+  Status Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
                      std::size_t size) override {
-    OwnedHandle handle;
+    UniqueHandle handle;
     const DWORD access = PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_QUERY_INFORMATION;
-    if (MemoryResult opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
+    if (Status opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
     if (size == 0) return {};
     // WriteProcessMemory unprotects code pages itself on Windows; Wine writes
     // its own process only where it may already write. Patching code

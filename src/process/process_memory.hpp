@@ -2,6 +2,12 @@
 // in and out of its memory, all or nothing. Platform files:
 // process_memory_linux.cpp, process_memory_win32.cpp; tests use
 // FakeProcessMemory (tests/support).
+//
+// A failed transfer's Status is kNoProcess (id 0, or no such process),
+// kProcessGone (the process ended, or its id now names another one),
+// kAccessDenied (the system refuses this program access; the reason says what
+// the user can do) or kFault (some byte of the range cannot be read or
+// written); its reason is in GBK, fit for a message.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "shell/status.hpp"
 
 namespace tarnwick {
 
@@ -27,23 +35,6 @@ struct ProcessIdentity {
   std::uint64_t startTime = 0;
 };
 
-enum class MemoryError {
-  kNone,
-  kNoProcess,     // id 0, or no such process
-  kProcessGone,   // the id now names another process, or the process ended
-  kAccessDenied,  // the system refuses this program access to the process
-  kFault,         // some byte of the range cannot be read or written
-};
-
-// Outcome of one transfer. On failure `reason` says why, in GBK, fit for a
-// message: the system's text, or for kAccessDenied what the user can do.
-struct MemoryResult {
-  MemoryError error = MemoryError::kNone;
-  std::string reason;
-
-  bool ok() const { return error == MemoryError::kNone; }
-};
-
 class ProcessMemory {
  public:
   virtual ~ProcessMemory() = default;
@@ -54,16 +45,16 @@ class ProcessMemory {
 
   // Copies `size` bytes from `address` in `process` into `buffer`. Fails whole
   // if any byte cannot be read; `buffer` is then unspecified.
-  virtual MemoryResult Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
-                            std::size_t size) = 0;
+  virtual Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
+                      std::size_t size) = 0;
 
   // Writes `size` bytes at `address` in `process`, as Windows'
   // WriteProcessMemory does: writable pages are written, code pages (execute
   // without write) are patched, read-only and unmapped pages refuse the
   // write. Fails whole, leaving the target unchanged, if any byte cannot be
   // written.
-  virtual MemoryResult Write(const ProcessIdentity& process, TargetAddress address,
-                             const void* buffer, std::size_t size) = 0;
+  virtual Status Write(const ProcessIdentity& process, TargetAddress address,
+                       const void* buffer, std::size_t size) = 0;
 };
 
 // The platform's ProcessMemory.

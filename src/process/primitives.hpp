@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "gamelink/process_memory.hpp"
+#include "process/process_memory.hpp"
 
 namespace tarnwick {
 
@@ -37,6 +37,14 @@ std::int32_t ReadWord(ProcessMemory& memory, const ProcessIdentity& process,
 // The byte at `address` (0..255); on failure `fallback`.
 std::int32_t ReadByte(ProcessMemory& memory, const ProcessIdentity& process,
                       TargetAddress address, std::uint8_t fallback = 0);
+
+// Writes the 2 bytes of `value`, low byte first; 1 if written, else 0.
+std::int32_t WriteWord(ProcessMemory& memory, const ProcessIdentity& process,
+                       TargetAddress address, std::int16_t value);
+
+// Writes one byte; 1 if written, else 0.
+std::int32_t WriteByte(ProcessMemory& memory, const ProcessIdentity& process,
+                       TargetAddress address, std::uint8_t value);
 
 // Writes the first `length` bytes of `bytes`, or all of them when `length`
 // is 0; 1 if written, else 0. REQUIRES: 0 <= length <= bytes.size().

@@ -1,0 +1,41 @@
+// The platform half of File: one system call each, on the handle File keeps
+// (a descriptor on Linux, a HANDLE on Windows, both held as an integer).
+// Implemented in files_linux.cpp and files_win32.cpp; only the file layer
+// includes this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shell/status.hpp"
+
+namespace tarnwick::file_handle {
+
+using Handle = std::intptr_t;
+inline constexpr Handle kNone = -1;
+
+// Opens an existing file (not a directory) for reading and writing with
+// sharing allowed; kNone with `*status` set on failure.
+Handle OpenExisting(const std::string& gbkPath, Status* status);
+// Closes `handle`; the failure is the close's own.
+Status Close(Handle handle);
+// Moves the position to `offset` from the start; false (and `*status`, if
+// given, says why) when it cannot.
+bool Seek(Handle handle, std::int64_t offset, Status* status = nullptr);
+// One read at the position: the count read, 0 at the end, -1 on failure
+// (then `*status` says why).
+std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* status);
+// One write at the position: the count written (at least 1), or -1 on failure
+// (then `*status` says why; a write that makes no progress is a failure).
+std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Status* status);
+Status Flush(Handle handle);
+
+// The failure for a GBK path that has no form in the system's encoding.
+Status BadPath();
+
+// Writes every byte of `bytes` at the position of `handle` (files.cpp).
+Status WriteAll(Handle handle, std::string_view bytes);
+
+}  // namespace tarnwick::file_handle

@@ -1,0 +1,106 @@
+// What File does the same on every platform, over the one-call primitives of
+// file_handle.hpp.
+#include "shell/files.hpp"
+
+#include <utility>
+
+#include "shell/file_handle.hpp"
+#include "shell/system_texts.hpp"
+
+namespace tarnwick {
+
+namespace file_handle {
+
+Status BadPath() { return Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible)); }
+
+Status WriteAll(Handle handle, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    Status status;
+    const std::int64_t n = WriteOnce(handle, bytes.data() + done, bytes.size() - done, &status);
+    if (n < 0) return status;
+    done += static_cast<std::size_t>(n);
+  }
+  return Status::OK();
+}
+
+}  // namespace file_handle
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, kNoHandle);
+  }
+  return *this;
+}
+
+File File::OpenExisting(const std::string& path, Status* status) {
+  Status opened;
+  const file_handle::Handle handle = file_handle::OpenExisting(path, &opened);
+  if (status) *status = opened;
+  return handle == file_handle::kNone ? File() : File(handle);
+}
+
+bool File::IsOpen() const { return handle_ != kNoHandle; }
+
+Status File::Close() {
+  if (!IsOpen()) return Status::OK();
+  return file_handle::Close(std::exchange(handle_, kNoHandle));
+}
+
+bool File::Seek(std::int64_t offset) {
+  return IsOpen() && offset >= 0 && file_handle::Seek(handle_, offset);
+}
+
+std::int64_t File::Read(void* buffer, std::size_t size) {
+  if (!IsOpen()) return -1;
+  std::size_t done = 0;
+  while (done < size) {
+    Status status;
+    const std::int64_t n =
+        file_handle::ReadOnce(handle_, static_cast<char*>(buffer) + done, size - done, &status);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+Status File::Write(const void* buffer, std::size_t size) {
+  if (!IsOpen()) return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
+  return file_handle::WriteAll(handle_, std::string_view(static_cast<const char*>(buffer), size));
+}
+
+Status File::Flush() {
+  if (!IsOpen()) return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
+  return file_handle::Flush(handle_);
+}
+
+Status File::ReadAll(std::string* bytes) {
+  bytes->clear();
+  if (!IsOpen()) return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
+  Status status;
+  if (!file_handle::Seek(handle_, 0, &status)) return status;
+  char chunk[65536];
+  while (true) {
+    const std::int64_t n = file_handle::ReadOnce(handle_, chunk, sizeof chunk, &status);
+    if (n < 0) return status;
+    if (n == 0) return Status::OK();
+    bytes->append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  // Either separator ends a directory on Windows; only '/' does on Linux.
+  const bool ended = !path.empty() && (path.back() == PathSeparator() || path.back() == '/');
+  if (!ended) path.push_back(PathSeparator());
+  path.append(name);
+  return path;
+}
+
+}  // namespace tarnwick
