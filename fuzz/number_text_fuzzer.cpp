@@ -3,6 +3,7 @@
 // back as itself).
 //
 // Input: one byte that picks the radix for ParseDigitsInRadix, then the text.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -33,8 +34,8 @@ int DigitValue(char c) {
   return 99;
 }
 
-// `text` with every printable ASCII character in its full-width GBK form
-// (row A3) and the space as the full-width space; nullopt-like empty result
+// Appends `text` to `out` with every printable ASCII character in its
+// full-width GBK form (row A3) and the space as the full-width space; false
 // when a byte has no such form.
 bool ToFullWidth(std::string_view text, std::string* out) {
   for (char c : text) {
