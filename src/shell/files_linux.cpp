@@ -54,6 +54,7 @@ Status FollowLinks(const std::string& nativePath, std::string* target) {
     std::string link(PATH_MAX, '\0');
     const ssize_t n = ::readlink(target->c_str(), link.data(), link.size());
     if (n < 0) return PosixError(errno);
+    if (static_cast<std::size_t>(n) >= link.size()) return PosixError(ENAMETOOLONG);
     link.resize(static_cast<std::size_t>(n));
     *target = link.starts_with('/') ? link : DirectoryOf(*target) + "/" + link;
   }
