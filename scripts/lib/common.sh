@@ -7,6 +7,7 @@ TARNWICK_JOBS=$(nproc 2>/dev/null || echo 2)
 # Debian packages the project needs, by purpose.
 TARNWICK_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64"
 TARNWICK_WINE_PACKAGES="wine wine64 xvfb xauth fonts-wqy-zenhei"
+TARNWICK_FUZZ_PACKAGES="clang libclang-rt-14-dev libfuzzer-14-dev"
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
@@ -84,4 +85,56 @@ stop_xvfb() {
     kill "$TARNWICK_XVFB_PID" 2>/dev/null || true
     wait "$TARNWICK_XVFB_PID" 2>/dev/null || true
   fi
+}
+
+# Runs every libFuzzer target of fuzz/ (built by the preset fuzz) for $1
+# seconds each. Each target first runs every input in fuzz/regressions/<target>
+# once, then fuzzes from fuzz/corpus/<target> and the regressions, keeping the
+# new inputs it finds in build/fuzz/corpus/<target> (the repository's corpus
+# is never written). An input that makes a target fail is left in
+# build/fuzz/findings/<target>/. Sets FUZZ_SUMMARY to one line per target;
+# returns non-zero if any target failed.
+run_fuzzers() {
+  local seconds=$1 failed=0 source name exe regressions work findings out execs cov ft
+  local bin="$TARNWICK_ROOT/build/fuzz/bin"
+  FUZZ_SUMMARY=()
+  for source in "$TARNWICK_ROOT"/fuzz/*_fuzzer.cpp; do
+    name=$(basename "$source" .cpp)
+    exe="$bin/$name"
+    regressions="$TARNWICK_ROOT/fuzz/regressions/$name"
+    work="$TARNWICK_ROOT/build/fuzz/corpus/$name"
+    findings="$TARNWICK_ROOT/build/fuzz/findings/$name"
+    out="$TARNWICK_ROOT/build/fuzz/logs/$name.log"
+    mkdir -p "$work" "$findings" "$(dirname "$out")" "$regressions"
+    if [ ! -x "$exe" ]; then
+      FUZZ_SUMMARY+=("[fuzz] $name: not built")
+      failed=1
+      continue
+    fi
+    log "Fuzzing $name for ${seconds}s"
+    : >"$out"
+    local inputs=()
+    mapfile -t inputs < <(find "$regressions" -type f | sort)
+    if [ ${#inputs[@]} -gt 0 ] &&
+      ! "$exe" -artifact_prefix="$findings/" "${inputs[@]}" >>"$out" 2>&1; then
+      tail -n 30 "$out"
+      FUZZ_SUMMARY+=("[fuzz] $name: a regression input fails again (log: $out)")
+      failed=1
+      continue
+    fi
+    if ! "$exe" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$work" "$TARNWICK_ROOT/fuzz/corpus/$name" "$regressions" \
+      >>"$out" 2>&1; then
+      tail -n 30 "$out"
+      FUZZ_SUMMARY+=("[fuzz] $name: FOUND A FAULT; the input is in $findings/ (log: $out)")
+      failed=1
+      continue
+    fi
+    execs=$(grep -a '^stat::number_of_executed_units:' "$out" | tail -n 1 | awk '{print $2}')
+    cov=$(grep -a -oE '^#[0-9]+[[:space:]]+DONE +cov: [0-9]+ ft: [0-9]+' "$out" | tail -n 1)
+    ft=${cov##* }
+    cov=$(echo "$cov" | sed -E 's/.*cov: ([0-9]+).*/\1/')
+    FUZZ_SUMMARY+=("[fuzz] $name: ${execs:-?} executions, coverage ${cov:-?} edges, ${ft:-?} features, no fault")
+  done
+  return $failed
 }

@@ -1,5 +1,6 @@
 #include "memitems/memory_items.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,34 @@ ProcessIdentity Game(const App& app) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the unsigned decimal number `number` (digits [. digits] [e [sign]
+// digits], with at least one non-zero digit) is at least 1, told from the
+// place of its first non-zero digit and its exponent, whatever their sizes.
+// A number out of the range of double is far from 1 on either side, so this
+// tells overflow from underflow.
+bool IsAtLeastOne(std::string_view number) {
+  const std::size_t exponentMark = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, exponentMark);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return false;
+  // The power of ten of the first non-zero digit before the exponent is
+  // applied. It is bounded by the text's length and the exponent is kept
+  // within kExponentLimit, so their sum cannot overflow.
+  constexpr std::int64_t kExponentLimit = std::int64_t{1} << 52;
+  const std::int64_t place = first < point ? static_cast<std::int64_t>(point - first - 1)
+                                           : -static_cast<std::int64_t>(first - point);
+  std::int64_t exponent = 0;
+  if (exponentMark != std::string_view::npos) {
+    std::string_view digits = number.substr(exponentMark + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), kExponentLimit);
+    if (negative) exponent = -exponent;
+  }
+  return place + exponent >= 0;
+}
 
 class MemoryItemsDialog : public MemoryItemsDialogLogic {
  public:
@@ -163,16 +192,13 @@ double ParseRealText(std::string_view text) {
     while (exponent < folded.size() && IsDigit(folded[exponent])) ++exponent;
     if (exponent > exponentDigits) end = exponent;
   }
+  const std::string_view number(folded.data() + begin, end - begin);
   double value = 0.0;
   const std::from_chars_result parsed =
-      std::from_chars(folded.data() + begin, folded.data() + end, value);
+      std::from_chars(number.data(), number.data() + number.size(), value);
   if (parsed.ec == std::errc::result_out_of_range) {
-    // As strtod does: too large is infinite, too small is zero.
-    const std::string_view number(folded.data() + begin, end - begin);
-    const std::size_t exponent = number.find_first_of("eE");
-    const bool tiny = exponent != std::string_view::npos ? number.substr(exponent + 1).starts_with('-')
-                                                         : number.starts_with('0');
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    // As a correctly rounded conversion does: too large is infinite, too small is zero.
+    value = IsAtLeastOne(number) ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }

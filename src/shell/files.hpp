@@ -90,8 +90,12 @@ bool FileExists(const std::string& path);
 Status ReadWholeFile(const std::string& path, std::string* bytes);
 
 // Makes the file at `path` hold exactly `bytes`, whole or not at all: the
-// bytes go to a temporary file beside it, are flushed to disk, and the
-// temporary file then replaces the old one (whose permissions it keeps).
+// bytes go to a new temporary file beside it, are flushed to disk, and the
+// temporary file then replaces the old one (whose permissions it keeps). When
+// `path` is a symbolic link, the file it points to is replaced and the link
+// stays. A read-only file (no write permission in its mode, or the read-only
+// attribute) is left unchanged and the call fails, as a write in place would.
+// Fails too if the replace cannot be made durable (the directory's sync).
 Status ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // Like ReplaceFileContents, but fails if a file already stands at `path`,

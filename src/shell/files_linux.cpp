@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,20 +40,51 @@ std::string DirectoryOf(const std::string& nativePath) {
   return nativePath.substr(0, slash);
 }
 
-// Makes a completed rename survive a crash.
-void SyncDirectory(const std::string& nativePath) {
-  const UniqueFd dir(::open(DirectoryOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
+// Makes a completed rename survive a crash. A file system that cannot sync
+// a directory (EINVAL) has nothing to sync.
+Status SyncDirectory(const std::string& nativePath) {
+  UniqueFd dir(::open(DirectoryOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid()) return PosixError(errno);
+  int error = ::fsync(dir.get()) == 0 ? 0 : errno;
+  if (dir.reset() != 0 && error == 0) error = errno;
+  if (error != 0 && error != EINVAL) return PosixError(error);
+  return Status::OK();
+}
+
+// The file that `nativePath` names once symbolic links at its last component
+// are followed (even to a file that does not exist yet), so that a replace
+// updates the file a link points to and leaves the link a link.
+Status FollowLinks(const std::string& nativePath, std::string* target) {
+  *target = nativePath;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return Status::OK();
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target->c_str(), link.data(), link.size());
+    if (n < 0) return PosixError(errno);
+    if (static_cast<std::size_t>(n) >= link.size()) return PosixError(ENAMETOOLONG);
+    link.resize(static_cast<std::size_t>(n));
+    *target = link.starts_with('/') ? link : DirectoryOf(*target) + "/" + link;
+  }
+  return PosixError(ELOOP);
 }
 
 // Writes `bytes` to a fresh temporary file beside `nativePath` and flushes
-// it. It gets `keepMode` if given, else the umask's default. On success
-// `tempPath` names it.
+// it. It gets `keepMode` if given, else the umask's default. The file is made
+// new: whatever already stands at a candidate name (a file, or a link that
+// would lead the bytes elsewhere) is left alone and the next name is tried.
+// On success `tempPath` names it.
 Status WriteTemporary(const std::string& nativePath, std::string_view bytes,
                       std::optional<mode_t> keepMode, std::string* tempPath) {
-  *tempPath = nativePath + ".~" + std::to_string(::getpid()) + ".tmp";
-  UniqueFd fd(::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!fd.valid()) return PosixError(errno);
+  constexpr int kNames = 100;
+  UniqueFd fd;
+  for (int attempt = 0; attempt < kNames && !fd.valid(); ++attempt) {
+    *tempPath = nativePath + ".~" + std::to_string(::getpid()) +
+                (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    fd.reset(::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.valid() && errno != EEXIST) return PosixError(errno);
+  }
+  if (!fd.valid()) return PosixError(EEXIST);
   if (keepMode) ::fchmod(fd.get(), *keepMode);
   Status status = file_handle::WriteAll(fd.get(), bytes);
   if (status.ok() && ::fsync(fd.get()) != 0) status = PosixError(errno);
@@ -169,19 +201,27 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
 Status ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const auto native = GbkToUtf8(path);
   if (!native) return file_handle::BadPath();
+  std::string target;
+  if (Status followed = FollowLinks(*native, &target); !followed.ok()) return followed;
   std::optional<mode_t> keepMode;
   struct stat st;
-  if (::stat(native->c_str(), &st) == 0) keepMode = st.st_mode & 07777;
+  if (::stat(target.c_str(), &st) == 0) {
+    keepMode = st.st_mode & 07777;
+    // A read-only file refuses a write in place; it is not replaced either.
+    // The mode decides, not access(2) alone, for which root may write anything.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      return PosixError(EACCES);
+    }
+  }
   std::string temp;
-  Status written = WriteTemporary(*native, bytes, keepMode, &temp);
+  Status written = WriteTemporary(target, bytes, keepMode, &temp);
   if (!written.ok()) return written;
-  if (::rename(temp.c_str(), native->c_str()) != 0) {
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     return PosixError(error);
   }
-  SyncDirectory(*native);
-  return Status::OK();
+  return SyncDirectory(target);
 }
 
 Status CreateNewFile(const std::string& path, std::string_view bytes) {
@@ -201,8 +241,7 @@ Status CreateNewFile(const std::string& path, std::string_view bytes) {
   }
   ::unlink(temp.c_str());
   if (rc != 0) return PosixError(error);
-  SyncDirectory(*native);
-  return Status::OK();
+  return SyncDirectory(*native);
 }
 
 }  // namespace tarnwick

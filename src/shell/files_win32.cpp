@@ -44,18 +44,49 @@ Status FactsOfHandle(HANDLE handle, FileFacts* facts) {
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
 // Writes `bytes` to a fresh temporary file beside `nativePath` and flushes
-// it. On success `tempPath` names it.
+// it. The file is made new: whatever already stands at a candidate name is
+// left alone and the next name is tried. On success `tempPath` names it.
 Status WriteTemporary(const std::wstring& nativePath, std::string_view bytes,
                       std::wstring* tempPath) {
-  *tempPath = nativePath + L".~" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  UniqueHandle file(CreateFileW(tempPath->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return WindowsError(GetLastError());
+  constexpr int kNames = 100;
+  UniqueHandle file;
+  for (int attempt = 0; attempt < kNames && !file.valid(); ++attempt) {
+    *tempPath = nativePath + L".~" + std::to_wstring(GetCurrentProcessId()) +
+                (attempt == 0 ? L"" : L"." + std::to_wstring(attempt)) + L".tmp";
+    file.reset(CreateFileW(tempPath->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = GetLastError();
+    if (!file.valid() && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      return WindowsError(error);
+    }
+  }
+  if (!file.valid()) return WindowsError(ERROR_FILE_EXISTS);
   Status status = file_handle::WriteAll(reinterpret_cast<file_handle::Handle>(file.get()), bytes);
   if (status.ok() && !FlushFileBuffers(file.get())) status = WindowsError(GetLastError());
   if (!file.reset() && status.ok()) status = WindowsError(GetLastError());
   if (!status.ok()) DeleteFileW(tempPath->c_str());
   return status;
+}
+
+// The file that `nativePath` names once symbolic links are followed, so that
+// a replace updates the file a link points to and leaves the link a link.
+// A path that names no existing file stays as it is.
+std::wstring FinalPath(const std::wstring& nativePath) {
+  const UniqueHandle file(CreateFileW(nativePath.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return nativePath;
+  std::wstring resolved(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(file.get(), resolved.data(),
+                                      static_cast<DWORD>(resolved.size()), VOLUME_NAME_DOS);
+  if (n >= resolved.size()) {
+    resolved.resize(n);
+    n = GetFinalPathNameByHandleW(file.get(), resolved.data(),
+                                  static_cast<DWORD>(resolved.size()), VOLUME_NAME_DOS);
+  }
+  if (n == 0 || n >= resolved.size()) return nativePath;
+  resolved.resize(n);
+  return resolved;
 }
 
 Status MoveTemporary(const std::wstring& temp, const std::wstring& target, bool replace) {
@@ -183,10 +214,16 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
 Status ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const auto native = NativePath(path);
   if (!native) return file_handle::BadPath();
+  const std::wstring target = FinalPath(*native);
+  // A read-only file refuses a write in place; it is not replaced either.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return WindowsError(ERROR_ACCESS_DENIED);
+  }
   std::wstring temp;
-  Status written = WriteTemporary(*native, bytes, &temp);
+  Status written = WriteTemporary(target, bytes, &temp);
   if (!written.ok()) return written;
-  return MoveTemporary(temp, *native, true);
+  return MoveTemporary(temp, target, true);
 }
 
 Status CreateNewFile(const std::string& path, std::string_view bytes) {

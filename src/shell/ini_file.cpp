@@ -264,9 +264,18 @@ std::optional<std::string> SetIniValue(std::string_view bytes, std::string_view 
     if (part.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
   }
   const Encoding encoding = DetectEncoding(bytes);
+  // A UTF-16 file of an odd length ends in a byte that is no character. It is
+  // kept as the last byte, so that a write changes nothing but the entry.
+  std::string_view oddByte;
+  if (encoding == Encoding::kUtf16Le && bytes.size() % 2 != 0) {
+    oddByte = bytes.substr(bytes.size() - 1);
+    bytes.remove_suffix(1);
+  }
   const std::optional<std::string> text = DecodeToGbk(bytes, encoding, true);
   if (!text) return std::nullopt;
-  return EncodeFromGbk(SetInGbk(*text, section, key, value), encoding);
+  std::optional<std::string> updated = EncodeFromGbk(SetInGbk(*text, section, key, value), encoding);
+  if (updated) updated->append(oddByte);
+  return updated;
 }
 
 }  // namespace tarnwick

@@ -46,7 +46,8 @@ class IniSection {
 // `bytes` with `key` of `section` set to `value`, changing only what must
 // change: an existing entry's line becomes "key=value" in place; a new entry
 // goes after the last entry of the first section of that name; a missing
-// section is appended at the end. New lines end in CRLF. Returns nullopt if
+// section is appended at the end. New lines end in CRLF. The odd last byte of
+// a UTF-16 file of odd length stays its last byte. Returns nullopt if
 // the file is UTF-16 and cannot be written back exactly.
 std::optional<std::string> SetIniValue(std::string_view bytes, std::string_view section,
                                        std::string_view key, std::string_view value);

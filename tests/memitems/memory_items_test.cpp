@@ -100,6 +100,8 @@ TEST_F(MemoryItemsTest, ApplyingARateRewritesScaleMultiplierAndShift) {
       {"0", 0, "0"},
       {"-5", -107374182, "-4.999999982538"},  // no lower limit
       {Gbk("２５"), 536870911, "24.99999995925"},
+      {"01" + std::string(400, '0'), 2147483647, "99.99999997672"},  // beyond double: the cap
+      {"." + std::string(400, '0') + "1", 0, "0"},                   // below double: nothing
   };
   for (const auto& c : cases) {
     SetRate(0xC0, 12345, 7);  // scale code 3, another multiplier, a shift
@@ -260,6 +262,45 @@ TEST(MemoryItemsTextTest, ParseHexByteAndRealTexts) {
   EXPECT_EQ(FormatRatePercent(0.25), "25");
   EXPECT_EQ(FormatRatePercent(-0.0), "0");
   EXPECT_EQ(FormatRatePercent(1.0 / 3.0), "33.33333333333");
+}
+
+// Texts of any length read as the correctly rounded double of their prefix:
+// beyond the largest double is infinite, below half the smallest is zero.
+TEST(MemoryItemsTextTest, LongAndExtremeRealTextsRoundCorrectly) {
+  const std::string zeros400(400, '0');
+  struct Case {
+    std::string text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"01" + zeros400, HUGE_VAL},
+      {"." + zeros400 + "1", 0.0},
+      {"-." + zeros400 + "1", -0.0},
+      {"0." + zeros400 + "1e800", HUGE_VAL},
+      {"1" + zeros400 + "e-800", 0.0},
+      {"0" + zeros400 + "1e-400", 0.0},
+      {"0" + zeros400 + ".5", 0.5},
+      {"1" + zeros400 + "e-400", 1.0},
+      {"." + zeros400 + "1e401", 1.0},
+      {"0." + std::string(300, '0') + "1", 1e-301},
+      {"1e99999999999999999999999999", HUGE_VAL},
+      {"1e-99999999999999999999999999", 0.0},
+      {"0e99999999999999999999999999", 0.0},
+      {"1.7976931348623157e308", 1.7976931348623157e308},  // the largest double
+      {"1.7976931348623159e308", HUGE_VAL},                // past half a step above it
+      {"4.9406564584124654e-324", 4.9406564584124654e-324},  // the smallest
+      {"2.4703282292062328e-324", 4.9406564584124654e-324},  // just above half of it
+      {"2.4703282292062327e-324", 0.0},                      // just below half of it
+      {"2.2250738585072011e-308", 2.225073858507201e-308},
+      // 2^53 + 1 lies halfway between two doubles; a digit far behind decides.
+      {"9007199254740993", 9007199254740992.0},
+      {"9007199254740993." + std::string(800, '0') + "1", 9007199254740994.0},
+  };
+  for (const auto& c : cases) {
+    const double parsed = ParseRealText(c.text);
+    EXPECT_EQ(parsed, c.expected) << c.text;
+    EXPECT_EQ(std::signbit(parsed), std::signbit(c.expected)) << c.text;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/gbk_literal.hpp"
 #include "support/temp_dir.hpp"
+#include "support/this_process.hpp"
 
 namespace tarnwick {
 namespace {
@@ -122,6 +125,41 @@ TEST(FilesTest, ReplaceFileContentsReplacesWholeAndLeavesNoTemporaryFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// The name ReplaceFileContents tries first for its temporary file.
+std::string FirstTemporaryName(const std::string& path) {
+  return path + ".~" + std::to_string(testing::ThisProcessId()) + ".tmp";
+}
+
+// What already stands at the temporary file's name belongs to someone else:
+// it is neither written through nor moved into place.
+TEST(FilesTest, ReplaceLeavesAFileAtTheTemporaryNameAlone) {
+  TempDir dir;
+  const std::string path = dir.File("San12.ini");
+  WriteFileBytes(path, "old");
+  WriteFileBytes(FirstTemporaryName(path), "someone else's");
+  ASSERT_TRUE(ReplaceFileContents(path, "new").ok());
+  EXPECT_EQ(ReadFileBytes(path), "new");
+  EXPECT_EQ(ReadFileBytes(FirstTemporaryName(path)), "someone else's");
+}
+
+TEST(FilesTest, ReplaceNeverFollowsALinkAtTheTemporaryName) {
+  TempDir dir;
+  const std::string path = dir.File("San12.ini");
+  const std::string victim = dir.File("victim.txt");
+  WriteFileBytes(path, "old");
+  WriteFileBytes(victim, "untouched");
+  std::error_code error;
+  std::filesystem::create_symlink(testing::NativePath(victim),
+                                  testing::NativePath(FirstTemporaryName(path)), error);
+  if (error || !std::filesystem::is_symlink(testing::NativePath(FirstTemporaryName(path)))) {
+    GTEST_SKIP() << "this system makes no symbolic links";
+  }
+  ASSERT_TRUE(ReplaceFileContents(path, "new").ok());
+  EXPECT_EQ(ReadFileBytes(victim), "untouched");
+  EXPECT_EQ(ReadFileBytes(path), "new");
+  EXPECT_FALSE(std::filesystem::is_symlink(testing::NativePath(path)));
 }
 
 TEST(FilesTest, WritesIntoAMissingDirectoryFail) {

@@ -180,6 +180,31 @@ TEST(IniFileTest, WriteKeepsAUtf16FileInUtf16) {
   EXPECT_EQ(*after, before + HexBytes("6B 00 3D 00 53 62 00 5F 0D 00 0A 00"));
 }
 
+// The odd last byte of a UTF-16 file is no character; it survives a write,
+// which still adds or replaces the entry.
+TEST(IniFileTest, WriteKeepsTheOddLastByteOfAUtf16File) {
+  const std::string header = HexBytes("FF FE 5B 00 61 00 5D 00 0D 00 0A 00");  // "[a]\r\n"
+  const std::string entry = HexBytes("6B 00 3D 00 53 62 00 5F 0D 00 0A 00");   // "k=打开\r\n"
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"new entry", header + "\x7A", header + entry + "\x7A"},
+      {"replaced entry", header + HexBytes("6B 00 3D 00 31 00 0D 00 0A 00") + "\xD8",
+       header + entry + "\xD8"},
+      {"new section", HexBytes("FF FE 3B 00 00"),
+       HexBytes("FF FE 3B 00 0D 00 0A 00") + header.substr(2) + entry + HexBytes("00")},
+  };
+  for (const auto& c : cases) {
+    const auto after = SetIniValue(c.before, "a", "k", Gbk("打开"));
+    ASSERT_TRUE(after.has_value()) << c.what;
+    EXPECT_EQ(*after, c.after) << c.what;
+    EXPECT_EQ(FindIniValue(*after, "a", "k"), Gbk("打开")) << c.what;
+    EXPECT_EQ(SetIniValue(*after, "a", "k", Gbk("打开")), *after) << c.what << " (set twice)";
+  }
+}
+
 TEST(IniFileTest, WriteRefusesValuesThatWouldAddLines) {
   EXPECT_FALSE(SetIniValue("[a]\r\n", "a", "k", "x\r\n[a]\r\nk=y").has_value());
   EXPECT_FALSE(SetIniValue("[a]\r\n", "a", "k", "x\ny").has_value());

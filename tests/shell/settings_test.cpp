@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "shell/system_texts.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/temp_dir.hpp"
@@ -127,6 +129,48 @@ TEST_F(SettingsTest, WriteCreatesTheFileAndKeepsEveryOtherByte) {
   EXPECT_EQ(ReadFileBytes(path_), "; my notes\n[" + Catalogue() + "]\nLP1=" + Gbk("速度") +
                                       "\n\n[base]\nAdjust_Pach=" + Gbk("D:\\游戏\\") + "\n");
   EXPECT_EQ(ReadProfileString(path_, "base", "Adjust_Pach"), Gbk("D:\\游戏\\"));
+}
+
+// As the profile functions do, a read-only settings file is not written, and
+// the write says so. The file's mode or attribute decides, so this holds when
+// the tests run as root too.
+TEST_F(SettingsTest, AReadOnlyFileIsLeftUnchangedAndTheWriteFails) {
+  const std::string before = "[base]\r\nAdjust_Pach=D:\\Old\\\r\n";
+  WriteFileBytes(path_, before);
+  const auto native = testing::NativePath(path_);
+  namespace fs = std::filesystem;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(native, readOnly, fs::perm_options::replace);
+
+  const Status result = WriteProfileString(path_, "base", "Adjust_Pach", "D:\\New\\");
+  EXPECT_FALSE(result.ok());
+  EXPECT_FALSE(result.IsNotFound());
+  EXPECT_FALSE(result.reason().empty());
+  EXPECT_EQ(ReadFileBytes(path_), before);
+  EXPECT_EQ(fs::status(native).permissions() & fs::perms::owner_write, fs::perms::none);
+
+  fs::permissions(native, fs::perms::owner_write, fs::perm_options::add);  // to clean up
+}
+
+// A settings file that is a symbolic link: the file it points to is written
+// and the link stays a link, also when that file does not exist yet.
+TEST_F(SettingsTest, WritingThroughASymbolicLinkUpdatesTheFileItPointsTo) {
+  namespace fs = std::filesystem;
+  for (const bool targetExists : {true, false}) {
+    TempDir elsewhere;
+    const std::string target = elsewhere.File("real.ini");
+    if (targetExists) WriteFileBytes(target, "[base]\r\nk=old\r\n");
+    fs::remove(testing::NativePath(path_));
+    std::error_code error;
+    fs::create_symlink(testing::NativePath(target), testing::NativePath(path_), error);
+    if (error || !fs::is_symlink(testing::NativePath(path_))) {
+      GTEST_SKIP() << "this system makes no symbolic links";
+    }
+    ASSERT_TRUE(WriteProfileString(path_, "base", "k", "new").ok()) << targetExists;
+    EXPECT_TRUE(fs::is_symlink(testing::NativePath(path_))) << targetExists;
+    EXPECT_EQ(ReadFileBytes(target), "[base]\r\nk=new\r\n") << targetExists;
+    EXPECT_EQ(ReadProfileString(path_, "base", "k"), "new") << targetExists;
+  }
 }
 
 TEST_F(SettingsTest, WriteIntoAMissingDirectoryFailsInBand) {
