@@ -24,6 +24,7 @@
 #include "support/temp_dir.hpp"
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/edit_dialog.hpp"
+#include "ui/win32/fonts.hpp"
 #include "ui/win32/memory_items_dialog.hpp"
 #include "ui/win32/menus.hpp"
 #include "ui/win32/wide_text.hpp"
@@ -91,7 +92,8 @@ class MainWindowTest : public ::testing::Test {
     DispatchPendingMessages();
   }
 
-  // A catalogue with Chinese names and comments for the first rows.
+  // A catalogue with Chinese names and comments for the first rows; LP[4]
+  // has the thin horizontal strokes that unsmoothed hinting drops.
   void WriteCatalogue() {
     const std::string catalogue =
         "[" + Text(TextId::kSettingsSectionCatalogue) + "]\r\n" +
@@ -100,17 +102,18 @@ class MainWindowTest : public ::testing::Test {
             "LP6=兵粮消耗率//每回合消耗的兵粮比例\r\n"
             "LP[1]=骑兵突击伤害倍率//骑兵突击时伤害的倍率\r\n"
             "LP[2]=弓兵射程\r\n"
-            "LP[3]=计略成功率修正//计略成功率的修正值\r\n");
+            "LP[3]=计略成功率修正//计略成功率的修正值\r\n"
+            "LP[4]=Speed 兵件开白\r\n");
     WriteFileBytes(SettingsPath(programDirectory.path()), catalogue);
   }
 
-  // Writes the synthetic AdjustParam.dat into a folder of the temporary
-  // directory and returns its path (GBK).
-  std::string WriteParameterFile() {
+  // Writes `image` (by default the synthetic AdjustParam.dat) into a folder
+  // of the temporary directory and returns its path (GBK).
+  std::string WriteParameterFile(const std::string& image = SyntheticParameterImage()) {
     const std::string folder = programDirectory.File(Gbk("游戏"));
     MakeDirectory(folder);
     const std::string path = JoinPath(folder, "AdjustParam.dat");
-    WriteFileBytes(path, SyntheticParameterImage());
+    WriteFileBytes(path, image);
     return path;
   }
 
@@ -249,6 +252,46 @@ TEST_F(MainWindowTest, ListFontDrawsAChineseCharacterTwoColumnsWide) {
   ReleaseDC(window.list(), dc);
 }
 
+// The program's fonts and the system's (menus, captions, message boxes) must
+// draw every stroke. Under Wine that takes smoothing: a font whose gasp
+// table asks for unsmoothed glyphs at these sizes, drawn so, loses thin
+// strokes, the minus sign whole. On Windows smoothing is the user's choice
+// and bitmap fonts are crisp by design, so only the minus is checked there.
+TEST_F(MainWindowTest, EveryFontDrawsTheMinusSignAndThinStrokes) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  win32::Font menu(CreateFontIndirectW(&metrics.lfMenuFont));
+  win32::Font message(CreateFontIndirectW(&metrics.lfMessageFont));
+  win32::Font caption(CreateFontIndirectW(&metrics.lfCaptionFont));
+  const struct {
+    const char* which;
+    HFONT font;
+  } fonts[] = {
+      {"list", reinterpret_cast<HFONT>(SendMessageW(window.list(), WM_GETFONT, 0, 0))},
+      {"labels and boxes", reinterpret_cast<HFONT>(SendMessageW(window.hoverLabel(), WM_GETFONT, 0, 0))},
+      {"menus", menu.get()},
+      {"message boxes", message.get()},
+      {"captions", caption.get()},
+  };
+  const int dpi = win32::DpiForWindow(window.window());
+  for (const auto& font : fonts) {
+    SCOPED_TRACE(font.which);
+    ASSERT_NE(font.font, nullptr);
+    // At least the darkness of one black pixel (smoothed, a short thin line
+    // is grey); the broken fonts left no trace of it at all.
+    EXPECT_GE(DrawInBlackOnWhite(font.font, L"-").ink, 1.0)
+        << "the minus sign is missing at " << dpi << " DPI";
+    if (!RunningUnderWine()) continue;
+    // Each character by itself: a linked font may draw some and not others.
+    for (wchar_t character : W("Se兵件开白-7")) {
+      EXPECT_GT(DrawInBlackOnWhite(font.font, std::wstring(1, character)).partial, 0)
+          << "U+" << std::hex << static_cast<int>(character) << std::dec << " drawn unsmoothed at "
+          << dpi << " DPI";
+    }
+  }
+}
+
 TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
   ModalAnswerer cancel(IsOpenFileDialog,
                        [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
@@ -279,7 +322,8 @@ TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
 }
 
 TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
-  const std::string path = WriteParameterFile();
+  // Pair 4 (row 9, value at offset 60) negative, for the screenshot.
+  const std::string path = WriteParameterFile(WithInt32At(SyntheticParameterImage(), 60, -7));
   std::wstring filterShown;
   ModalAnswerer chooser(IsOpenFileDialog, [&](HWND dialog) {
     filterShown = ChildText(GetDlgItem(dialog, 0x470));
@@ -300,11 +344,12 @@ TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
   for (const auto& expected : locations) {
     EXPECT_EQ(window.RowStoredValue(expected.row), expected.stored) << "row " << expected.row;
   }
-  const std::string image = SyntheticParameterImage();
+  const std::string image = ReadFileBytes(path);
   const std::wstring row6 = ListRowText(window.list(), 6);
   EXPECT_EQ(row6.rfind(W("骑兵突击伤害倍率"), 0), 0u) << "the name starts the row";
   EXPECT_NE(row6.find(std::to_wstring(Int32At(image, 36))), std::wstring::npos);
-  for (int row : {0, 6, 100, 472}) {
+  EXPECT_EQ(ListRowText(window.list(), 9).rfind(W("Speed 兵件开白     -7      "), 0), 0u);
+  for (int row : {0, 6, 9, 100, 472}) {
     EXPECT_EQ(ListRowText(window.list(), row), Wide(window.RowText(row))) << "row " << row;
   }
   // Blanks line the values up: every row is as long as the longest name + 3
@@ -474,6 +519,7 @@ TEST_F(MainWindowTest, IntegerBoxTakesOnlyDigitsAndMinusAndNormalisesOnLeaving) 
   };
   std::wstring typed;
   std::wstring afterEditing;
+  std::wstring typedNegative;
   std::vector<std::wstring> normalised;
   ModalAnswerer edit(
       [](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
@@ -496,12 +542,18 @@ TEST_F(MainWindowTest, IntegerBoxTakesOnlyDigitsAndMinusAndNormalisesOnLeaving) 
           SetFocus(cancel);
           normalised.push_back(ChildText(box));
         }
+        SetFocus(box);
+        SetWindowTextW(box, L"");
+        TypeCharacters(box, L"-7");
+        typedNegative = ChildText(box);
+        SaveScreenshot(dialog, "edit_dialog_negative");
         Click(cancel);
       });
   DoubleClickRow(6);
   ASSERT_EQ(edit.answered(), 1);
   EXPECT_EQ(typed, L"1-23");
   EXPECT_EQ(afterEditing, L"1-2");
+  EXPECT_EQ(typedNegative, L"-7");
   ASSERT_EQ(normalised.size(), std::size(cases));
   for (std::size_t i = 0; i < normalised.size(); ++i) {
     EXPECT_EQ(normalised[i], cases[i].after) << "case " << i;
@@ -604,6 +656,7 @@ TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
                           text = ChildText(child);
                         }
                       }
+                      SaveScreenshot(dialog, "message_box");
                       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                     });
   // "内存项目" without the game refuses with a message.
@@ -648,6 +701,7 @@ TEST_F(MainWindowTest, MemoryItemsDialogShowsAndAppliesThroughItsLogic) {
   std::vector<std::wstring> first;
   std::vector<std::wstring> afterApply;
   ModalAnswerer dialog(IsMemoryItemsDialog, [&](HWND box) {
+    SaveScreenshot(box, "memory_items_boxes");
     RECT frame{};
     GetWindowRect(box, &frame);
     EXPECT_EQ(frame.right - frame.left, Scale(380, win32::DpiForWindow(box)));
