@@ -5,8 +5,16 @@ TARNWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 TARNWICK_JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Debian packages the project needs, by purpose.
-TARNWICK_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64"
-TARNWICK_WINE_PACKAGES="wine wine64 xvfb xauth fonts-noto-cjk"
+# Building the Windows program, and running it under Wine on the user's
+# display (x11-utils: xdpyinfo, to check that display first): all that
+# scripts/run installs.
+TARNWICK_CROSS_BUILD_PACKAGES="cmake make g++-mingw-w64-x86-64"
+TARNWICK_WINE_PACKAGES="wine wine64 fonts-noto-cjk x11-utils"
+TARNWICK_RUN_PACKAGES="$TARNWICK_CROSS_BUILD_PACKAGES $TARNWICK_WINE_PACKAGES"
+# The native build, and what only the tests need: GoogleTest (its sources too,
+# for the MinGW build), Google Benchmark, and an X server of their own.
+TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev"
+TARNWICK_TEST_PACKAGES="libgtest-dev googletest libbenchmark-dev xvfb xauth"
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
@@ -24,11 +32,11 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds one CMake preset.
+# Configures and builds one CMake preset with its tests.
 build_preset() {
   local preset=$1
   log "Building $preset"
-  (cd "$TARNWICK_ROOT" && cmake --preset "$preset" >/dev/null &&
+  (cd "$TARNWICK_ROOT" && cmake --preset "$preset" -DTARNWICK_BUILD_TESTS=ON >/dev/null &&
     cmake --build --preset "$preset" -j "$TARNWICK_JOBS")
 }
 
