@@ -23,6 +23,10 @@ constexpr PixelRect kLabelPlace{8, 8, 870, 24};
 constexpr UINT_PTR kHoverTimerId = 1;
 constexpr UINT_PTR kRepairTimerId = 2;
 
+// Posted by the first AppendRow of a command; arrives once the command has
+// returned to a message loop, and lets the list draw its new rows.
+constexpr UINT kRowsAppendedMessage = WM_APP + 1;
+
 UINT_PTR TimerIdOf(TimerId timer) {
   return timer == TimerId::kHover ? kHoverTimerId : kRepairTimerId;
 }
@@ -147,6 +151,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_TIMER:
       OnTimer(wParam);
+      return 0;
+    case kRowsAppendedMessage:
+      appendingRows_ = false;
+      SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(list_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
       return 0;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == hoverLabel_) {
@@ -277,6 +286,13 @@ void MainWindow::ShowListPopupMenu() {
 }
 
 void MainWindow::AppendRow(const std::string& text, std::int32_t stored) {
+  // Under Wine a visible list redraws its scroll bar at every insertion,
+  // which makes the 473 rows of a file take tens of seconds; they are drawn
+  // once instead.
+  if (!appendingRows_ && PostMessageW(window_, kRowsAppendedMessage, 0, 0)) {
+    appendingRows_ = true;
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  }
   std::wstring shown = Wide(text);
   LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_PARAM;

@@ -99,6 +99,8 @@ class MainWindow final : public View {
   // rather than with the mouse; null = at the mouse cursor.
   std::optional<POINT> popupAnchor_;
   bool quitOnDestroy_ = false;
+  // True while rows are being appended with the list's drawing held back.
+  bool appendingRows_ = false;
 };
 
 }  // namespace tarnwick::win32

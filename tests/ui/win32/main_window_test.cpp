@@ -362,6 +362,31 @@ TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
   SaveScreenshot(window.window(), "main_window");
 }
 
+TEST_F(MainWindowTest, RowsAppendedByACommandAreDrawnOnceItReturns) {
+  const RgbImage empty = CaptureWindow(window.list());
+  for (int row = 0; row < 40; ++row) window.AppendRow("LP[" + std::to_string(row) + "]   -7", row);
+  ASSERT_EQ(SendMessageW(window.list(), LVM_GETITEMCOUNT, 0, 0), 40);
+  // Back in the message loop, as after a menu command.
+  DispatchPendingMessages();
+  const RgbImage shown = CaptureWindow(window.list());
+  ASSERT_EQ(shown.rgb.size(), empty.rgb.size());
+  auto darkPixels = [](const RgbImage& image) {
+    int dark = 0;
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+      if (image.rgb[i] < 128 && image.rgb[i + 1] < 128 && image.rgb[i + 2] < 128) ++dark;
+    }
+    return dark;
+  };
+  // Each visible row's text adds dark pixels to the empty list's frame.
+  EXPECT_GT(darkPixels(shown), darkPixels(empty) + 15 * 20) << "the new rows are not drawn";
+
+  // The next command's rows are drawn as well.
+  window.DeleteAllRows();
+  window.AppendRow("LP1   1", 1);
+  DispatchPendingMessages();
+  EXPECT_GT(darkPixels(CaptureWindow(window.list())), darkPixels(empty) + 20);
+}
+
 TEST_F(MainWindowTest, OpenDialogStartsInTheRememberedDirectory) {
   const std::string path = OpenParameterFile();
   ASSERT_EQ(window.RowCount(), kRows);
