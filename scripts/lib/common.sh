@@ -5,8 +5,17 @@ TARNWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 TARNWICK_JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Debian packages the project needs, by purpose.
-TARNWICK_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev libgtest-dev googletest libbenchmark-dev g++-mingw-w64-x86-64"
-TARNWICK_WINE_PACKAGES="wine wine64 xvfb xauth fonts-wqy-zenhei"
+# Building the Windows program, and running it under Wine on the user's
+# display (x11-utils: xdpyinfo, to check that display first): all that
+# scripts/run installs.
+TARNWICK_CROSS_BUILD_PACKAGES="cmake make g++-mingw-w64-x86-64"
+TARNWICK_WINE_PACKAGES="wine wine64 fonts-noto-cjk x11-utils"
+TARNWICK_RUN_PACKAGES="$TARNWICK_CROSS_BUILD_PACKAGES $TARNWICK_WINE_PACKAGES"
+# The native build, and what only the tests need: GoogleTest (its sources too,
+# for the MinGW build), Google Benchmark, and an X server of their own.
+TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev"
+TARNWICK_TEST_PACKAGES="libgtest-dev googletest libbenchmark-dev xvfb xauth"
+# The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
 TARNWICK_FUZZ_PACKAGES="clang libclang-rt-14-dev libfuzzer-14-dev"
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
@@ -25,34 +34,54 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds one CMake preset.
+# Configures and builds one CMake preset with its tests.
 build_preset() {
   local preset=$1
   log "Building $preset"
-  (cd "$TARNWICK_ROOT" && cmake --preset "$preset" >/dev/null &&
+  (cd "$TARNWICK_ROOT" && cmake --preset "$preset" -DTARNWICK_BUILD_TESTS=ON >/dev/null &&
     cmake --build --preset "$preset" -j "$TARNWICK_JOBS")
 }
 
 # Wine with a prefix of its own under build/, made once, with logs kept quiet
 # and without the Mono and Gecko installers (the program needs neither).
+# TARNWICK_WINE_DPI (default 96) is the prefix's screen DPI.
 setup_wine() {
   export WINEPREFIX="$TARNWICK_ROOT/build/wineprefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  local dpi=${TARNWICK_WINE_DPI:-96}
+  case "$dpi" in
+    '' | *[!0-9]*) echo "TARNWICK_WINE_DPI must be a number of dots per inch, not '$dpi'" >&2; return 1 ;;
+  esac
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    log "Preparing the Wine prefix"
+    log "Preparing Wine (once; about half a minute)"
     mkdir -p "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w || true
   fi
-  # Wine's interface font (Tahoma) has no Chinese characters; linking the
-  # WenQuanYi font to it makes menus, captions, message boxes and the file
-  # dialog show them, as Windows does with its own fonts.
-  if [ ! -f "$WINEPREFIX/.tarnwick-fontlink" ]; then
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-      /v Tahoma /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f >/dev/null 2>&1 &&
-      touch "$WINEPREFIX/.tarnwick-fontlink"
-  fi
+  # The settings below are made again whenever they change here: bump the
+  # version when editing them.
+  local settings="fonts 2, dpi $dpi"
+  if [ "$(cat "$WINEPREFIX/.tarnwick-settings" 2>/dev/null)" != "$settings" ]; then
+    local fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+    # Menus, captions, message boxes and the common dialogs use "MS Shell
+    # Dlg", which Wine maps to Tahoma. Tahoma has no Chinese characters, and
+    # both Wine's Tahoma and WenQuanYi Zen Hei ask in their gasp tables for
+    # unsmoothed glyphs at the sizes of menus and dialogs, which Wine obeys,
+    # losing thin strokes. Noto Sans CJK SC (CFF outlines, no gasp table) has
+    # both scripts and is smoothed at every size, so it takes their place. A
+    # program that names Tahoma gets Noto where Tahoma is missing; where
+    # Tahoma is installed, Noto lends it the Chinese characters.
+    # LogPixels is the screen's DPI: TARNWICK_WINE_DPI=144 shows the windows
+    # as a 150 % display would.
+    wine reg add "$fonts\FontSubstitutes" /v 'MS Shell Dlg' /t REG_SZ /d 'Noto Sans CJK SC' /f &&
+      wine reg add "$fonts\FontSubstitutes" /v 'MS Shell Dlg 2' /t REG_SZ /d 'Noto Sans CJK SC' /f &&
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ /d 'Noto Sans CJK SC' /f &&
+      wine reg add "$fonts\FontLink\SystemLink" /v Tahoma /t REG_MULTI_SZ \
+        /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f &&
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f &&
+      echo "$settings" >"$WINEPREFIX/.tarnwick-settings"
+  fi >/dev/null 2>&1
   # Let the server of these set-up steps finish shutting down: a program
   # started while it does would lose its connection to it.
   wineserver -w || true

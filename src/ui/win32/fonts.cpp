@@ -12,12 +12,16 @@ namespace {
 constexpr int kUiFontHeight = 12;    // 9 points
 constexpr int kListFontHeight = 14;  // 10.5 points: the Chinese names stay legible
 
-// Preferred faces, best first. The last ones are those that Wine finds on a
-// Linux machine with the WenQuanYi Zen Hei fonts.
+// Preferred faces, best first: Windows' own, then those that Wine finds on a
+// Linux machine. Noto Sans CJK comes before WenQuanYi Zen Hei, whose gasp
+// table asks for unsmoothed, grid-fitted glyphs from 9 to 16 pixels per em:
+// Wine obeys it, and the hinting then drops thin strokes, the minus sign
+// among them. Noto's CFF outlines carry no gasp table and are smoothed at
+// every size.
 constexpr const wchar_t* kUiFaces[] = {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun",
-                                       L"WenQuanYi Zen Hei", L"Noto Sans CJK SC"};
-constexpr const wchar_t* kListFaces[] = {L"NSimSun", L"SimHei", L"WenQuanYi Zen Hei Mono",
-                                         L"Noto Sans Mono CJK SC"};
+                                       L"Noto Sans CJK SC", L"WenQuanYi Zen Hei"};
+constexpr const wchar_t* kListFaces[] = {L"NSimSun", L"SimHei", L"Noto Sans Mono CJK SC",
+                                         L"WenQuanYi Zen Hei Mono"};
 
 int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM sink) {
   auto* faces = reinterpret_cast<std::set<std::wstring>*>(sink);

@@ -281,7 +281,9 @@ std::optional<Command> MainWindow::ShowListPopupMenu() {
 void MainWindow::SetRows(const std::vector<ListRow>& rows) {
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
   rowTexts_.clear();
-  // One redraw for the whole list instead of one per row.
+  // Under Wine a visible list redraws its scroll bar at every insertion,
+  // which makes the 473 rows of a file take tens of seconds; the rows are
+  // drawn once, all of them, instead.
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list_, LVM_SETITEMCOUNT, rows.size(), 0);
   for (const ListRow& row : rows) {
@@ -295,7 +297,7 @@ void MainWindow::SetRows(const std::vector<ListRow>& rows) {
     rowTexts_.push_back(row.text);
   }
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list_, nullptr, TRUE);
+  RedrawWindow(list_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
 }
 
 int MainWindow::RowCount() const {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,60 @@ RECT PlaceInParent(HWND child) {
   return place;
 }
 
+DrawnText DrawInBlackOnWhite(HFONT font, const std::wstring& text) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ oldFont = SelectObject(memory, font);
+  SIZE size{};
+  GetTextExtentPoint32W(memory, text.c_str(), static_cast<int>(text.size()), &size);
+  // A margin for glyphs that reach beyond their advance.
+  const int width = size.cx + 8;
+  const int height = size.cy + 8;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  const RECT all{0, 0, width, height};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(memory, RGB(0, 0, 0));
+  SetBkMode(memory, TRANSPARENT);
+  TextOutW(memory, 4, 4, text.c_str(), static_cast<int>(text.size()));
+  GdiFlush();
+
+  DrawnText drawn;
+  const auto* pixels = static_cast<const std::uint8_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    int lightest = 0;
+    int darkest = 255;
+    for (int channel = 0; channel < 3; ++channel) {
+      lightest = std::max<int>(lightest, pixels[i * 4 + channel]);
+      darkest = std::min<int>(darkest, pixels[i * 4 + channel]);
+    }
+    drawn.ink += (255 - darkest) / 255.0;
+    const bool black = lightest == 0;
+    const bool white = darkest == 255;
+    if (!black && !white) ++drawn.partial;
+  }
+  SelectObject(memory, oldBitmap);
+  SelectObject(memory, oldFont);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return drawn;
+}
+
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 RgbImage CaptureWindow(HWND window) {
   RECT frame{};
   GetWindowRect(window, &frame);
@@ -203,6 +258,10 @@ RgbImage CaptureWindow(HWND window) {
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   GdiFlush();
+  // Under Wine a window paints into memory of its own, which reaches the X
+  // screen whenever the thread waits for messages; until then the screen
+  // shows what was there before. A wait that returns at once hands it over.
+  MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
   // Only the part on the screen can be copied; the rest stays black.
   const RECT desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),

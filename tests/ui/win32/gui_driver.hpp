@@ -58,6 +58,19 @@ void SelectOnlyRow(HWND list, int row);
 // The place of `child` in its parent's client area, in pixels.
 RECT PlaceInParent(HWND child);
 
+// How `text` comes out when drawn in black on white with `font`: `ink` is
+// the darkness summed over every pixel (a black pixel counts 1), `partial`
+// the number of pixels that are neither black nor white, which only smoothed
+// drawing makes.
+struct DrawnText {
+  double ink = 0;
+  int partial = 0;
+};
+DrawnText DrawInBlackOnWhite(HFONT font, const std::wstring& text);
+
+// True when the program runs under Wine rather than Windows.
+bool RunningUnderWine();
+
 // The window as it is drawn now, frame included.
 RgbImage CaptureWindow(HWND window);
 // Saves CaptureWindow(window) as `name`.png in the screenshot folder

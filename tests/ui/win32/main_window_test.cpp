@@ -24,6 +24,7 @@
 #include "support/temp_dir.hpp"
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/edit_dialog.hpp"
+#include "ui/win32/fonts.hpp"
 #include "ui/win32/memory_items_dialog.hpp"
 #include "ui/win32/menus.hpp"
 #include "ui/win32/wide_text.hpp"
@@ -91,7 +92,8 @@ class MainWindowTest : public ::testing::Test {
     DispatchPendingMessages();
   }
 
-  // A catalogue with Chinese names and comments for the first rows.
+  // A catalogue with Chinese names and comments for the first rows; LP[4]
+  // has the thin horizontal strokes that unsmoothed hinting drops.
   void WriteCatalogue() {
     const std::string catalogue =
         "[" + Text(TextId::kSettingsSectionCatalogue) + "]\r\n" +
@@ -100,17 +102,18 @@ class MainWindowTest : public ::testing::Test {
             "LP6=兵粮消耗率//每回合消耗的兵粮比例\r\n"
             "LP[1]=骑兵突击伤害倍率//骑兵突击时伤害的倍率\r\n"
             "LP[2]=弓兵射程\r\n"
-            "LP[3]=计略成功率修正//计略成功率的修正值\r\n");
+            "LP[3]=计略成功率修正//计略成功率的修正值\r\n"
+            "LP[4]=Speed 兵件开白\r\n");
     WriteFileBytes(SettingsPath(programDirectory.path()), catalogue);
   }
 
-  // Writes the synthetic AdjustParam.dat into a folder of the temporary
-  // directory and returns its path (GBK).
-  std::string WriteParameterFile() {
+  // Writes `image` (by default the synthetic AdjustParam.dat) into a folder
+  // of the temporary directory and returns its path (GBK).
+  std::string WriteParameterFile(const std::string& image = SyntheticParameterImage()) {
     const std::string folder = programDirectory.File(Gbk("游戏"));
     MakeDirectory(folder);
     const std::string path = JoinPath(folder, "AdjustParam.dat");
-    WriteFileBytes(path, SyntheticParameterImage());
+    WriteFileBytes(path, image);
     return path;
   }
 
@@ -248,6 +251,46 @@ TEST_F(MainWindowTest, ListFontDrawsAChineseCharacterTwoColumnsWide) {
   ReleaseDC(window.list(), dc);
 }
 
+// The program's fonts and the system's (menus, captions, message boxes) must
+// draw every stroke. Under Wine that takes smoothing: a font whose gasp
+// table asks for unsmoothed glyphs at these sizes, drawn so, loses thin
+// strokes, the minus sign whole. On Windows smoothing is the user's choice
+// and bitmap fonts are crisp by design, so only the minus is checked there.
+TEST_F(MainWindowTest, EveryFontDrawsTheMinusSignAndThinStrokes) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  win32::Font menu(CreateFontIndirectW(&metrics.lfMenuFont));
+  win32::Font message(CreateFontIndirectW(&metrics.lfMessageFont));
+  win32::Font caption(CreateFontIndirectW(&metrics.lfCaptionFont));
+  const struct {
+    const char* which;
+    HFONT font;
+  } fonts[] = {
+      {"list", reinterpret_cast<HFONT>(SendMessageW(window.list(), WM_GETFONT, 0, 0))},
+      {"labels and boxes", reinterpret_cast<HFONT>(SendMessageW(window.hoverLabel(), WM_GETFONT, 0, 0))},
+      {"menus", menu.get()},
+      {"message boxes", message.get()},
+      {"captions", caption.get()},
+  };
+  const int dpi = win32::DpiForWindow(window.window());
+  for (const auto& font : fonts) {
+    SCOPED_TRACE(font.which);
+    ASSERT_NE(font.font, nullptr);
+    // At least the darkness of one black pixel (smoothed, a short thin line
+    // is grey); the broken fonts left no trace of it at all.
+    EXPECT_GE(DrawInBlackOnWhite(font.font, L"-").ink, 1.0)
+        << "the minus sign is missing at " << dpi << " DPI";
+    if (!RunningUnderWine()) continue;
+    // Each character by itself: a linked font may draw some and not others.
+    for (wchar_t character : W("Se兵件开白-7")) {
+      EXPECT_GT(DrawInBlackOnWhite(font.font, std::wstring(1, character)).partial, 0)
+          << "U+" << std::hex << static_cast<int>(character) << std::dec << " drawn unsmoothed at "
+          << dpi << " DPI";
+    }
+  }
+}
+
 TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
   ModalAnswerer cancel(IsOpenFileDialog,
                        [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
@@ -278,7 +321,8 @@ TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
 }
 
 TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
-  const std::string path = WriteParameterFile();
+  // Pair 4 (row 9, value at offset 60) negative, for the screenshot.
+  const std::string path = WriteParameterFile(WithInt32At(SyntheticParameterImage(), 60, -7));
   std::wstring filterShown;
   ModalAnswerer chooser(IsOpenFileDialog, [&](HWND dialog) {
     filterShown = ChildText(GetDlgItem(dialog, 0x470));
@@ -299,11 +343,12 @@ TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
   for (const auto& expected : locations) {
     EXPECT_EQ(window.RowStoredValue(expected.row), expected.stored) << "row " << expected.row;
   }
-  const std::string image = SyntheticParameterImage();
+  const std::string image = ReadFileBytes(path);
   const std::wstring row6 = ListRowText(window.list(), 6);
   EXPECT_EQ(row6.rfind(W("骑兵突击伤害倍率"), 0), 0u) << "the name starts the row";
   EXPECT_NE(row6.find(std::to_wstring(Int32At(image, 36))), std::wstring::npos);
-  for (int row : {0, 6, 100, 472}) {
+  EXPECT_EQ(ListRowText(window.list(), 9).rfind(W("Speed 兵件开白     -7      "), 0), 0u);
+  for (int row : {0, 6, 9, 100, 472}) {
     EXPECT_EQ(ListRowText(window.list(), row), Wide(window.RowText(row))) << "row " << row;
   }
   // Blanks line the values up: every row is as long as the longest name + 3
@@ -314,6 +359,35 @@ TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
   SelectOnlyRow(window.list(), 6);
   DispatchPendingMessages();
   SaveScreenshot(window.window(), "main_window");
+}
+
+TEST_F(MainWindowTest, RowsSetByACommandAreDrawnOnceItReturns) {
+  const RgbImage empty = CaptureWindow(window.list());
+  std::vector<ListRow> rows;
+  for (int row = 0; row < 40; ++row) {
+    rows.push_back({{"LP[" + std::to_string(row) + "]", "", -7, row},
+                    "LP[" + std::to_string(row) + "]   -7"});
+  }
+  window.SetRows(rows);
+  ASSERT_EQ(SendMessageW(window.list(), LVM_GETITEMCOUNT, 0, 0), 40);
+  // Back in the message loop, as after a menu command.
+  DispatchPendingMessages();
+  const RgbImage shown = CaptureWindow(window.list());
+  ASSERT_EQ(shown.rgb.size(), empty.rgb.size());
+  auto darkPixels = [](const RgbImage& image) {
+    int dark = 0;
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+      if (image.rgb[i] < 128 && image.rgb[i + 1] < 128 && image.rgb[i + 2] < 128) ++dark;
+    }
+    return dark;
+  };
+  // Each visible row's text adds dark pixels to the empty list's frame.
+  EXPECT_GT(darkPixels(shown), darkPixels(empty) + 15 * 20) << "the new rows are not drawn";
+
+  // The next command's rows are drawn as well.
+  window.SetRows({{{"LP1", "", 1, 1}, "LP1   1"}});
+  DispatchPendingMessages();
+  EXPECT_GT(darkPixels(CaptureWindow(window.list())), darkPixels(empty) + 20);
 }
 
 TEST_F(MainWindowTest, OpenDialogStartsInTheRememberedDirectory) {
@@ -473,6 +547,7 @@ TEST_F(MainWindowTest, IntegerBoxTakesOnlyDigitsAndMinusAndNormalisesOnLeaving) 
   };
   std::wstring typed;
   std::wstring afterEditing;
+  std::wstring typedNegative;
   std::vector<std::wstring> normalised;
   ModalAnswerer edit(
       [](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
@@ -495,12 +570,18 @@ TEST_F(MainWindowTest, IntegerBoxTakesOnlyDigitsAndMinusAndNormalisesOnLeaving) 
           SetFocus(cancel);
           normalised.push_back(ChildText(box));
         }
+        SetFocus(box);
+        SetWindowTextW(box, L"");
+        TypeCharacters(box, L"-7");
+        typedNegative = ChildText(box);
+        SaveScreenshot(dialog, "edit_dialog_negative");
         Click(cancel);
       });
   DoubleClickRow(6);
   ASSERT_EQ(edit.answered(), 1);
   EXPECT_EQ(typed, L"1-23");
   EXPECT_EQ(afterEditing, L"1-2");
+  EXPECT_EQ(typedNegative, L"-7");
   ASSERT_EQ(normalised.size(), std::size(cases));
   for (std::size_t i = 0; i < normalised.size(); ++i) {
     EXPECT_EQ(normalised[i], cases[i].after) << "case " << i;
@@ -653,6 +734,7 @@ TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
                           text = ChildText(child);
                         }
                       }
+                      SaveScreenshot(dialog, "message_box");
                       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                     });
   // "内存项目" without the game refuses with a message.
@@ -697,6 +779,7 @@ TEST_F(MainWindowTest, MemoryItemsDialogShowsAndAppliesThroughItsLogic) {
   std::vector<std::wstring> first;
   std::vector<std::wstring> afterApply;
   ModalAnswerer dialog(IsMemoryItemsDialog, [&](HWND box) {
+    SaveScreenshot(box, "memory_items_boxes");
     RECT frame{};
     GetWindowRect(box, &frame);
     EXPECT_EQ(frame.right - frame.left, Scale(380, win32::DpiForWindow(box)));
