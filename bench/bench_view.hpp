@@ -37,6 +37,7 @@ class BenchView : public View {
   void RunMemoryItemsDialog(MemoryItemsDialogLogic&) override {}
   void CloseMemoryItemsDialog() override {}
   void ShowMessage(const std::string& text) override { lastMessage = text; }
+  CloseAnswer AskSaveBeforeClosing(const std::string&) override { return CloseAnswer::kCancel; }
 };
 
 }  // namespace tarnwick::bench

@@ -8,6 +8,7 @@
 #include "memitems/memory_items.hpp"
 #include "paramfile/file_commands.hpp"
 #include "paramfile/stock_image.hpp"
+#include "shell/number_text.hpp"
 
 namespace tarnwick {
 namespace {
@@ -79,6 +80,23 @@ Outcome OnListRightClicked(App& app, const std::vector<int>& selectedRows) {
   const std::optional<Command> chosen = app.view.ShowListPopupMenu();
   if (!chosen) return Reported(app, Outcome::Done());
   return RunCommand(app, *chosen, selectedRows);
+}
+
+bool OnCloseRequested(App& app) {
+  if (app.pendingEdits.empty()) return true;
+  const std::string question = FormatText(
+      TextId::kMsgSaveBeforeClosing, {FormatDecimal(static_cast<std::int64_t>(app.pendingEdits.size()))});
+  switch (app.view.AskSaveBeforeClosing(question)) {
+    case CloseAnswer::kSave:
+      // Through the command itself, so a refusal or a failure is shown as
+      // any save's is.
+      return RunCommand(app, Command::kSave).done() && app.pendingEdits.empty();
+    case CloseAnswer::kDiscard:
+      return true;
+    case CloseAnswer::kCancel:
+      break;
+  }
+  return false;
 }
 
 }  // namespace tarnwick

@@ -35,4 +35,11 @@ Outcome OnListDoubleClicked(App& app, const std::vector<int>& selectedRows);
 // same rows.
 Outcome OnListRightClicked(App& app, const std::vector<int>& selectedRows);
 
+// The user asked to close the main window (the close box, Alt+F4). With
+// edits pending, asks "有N项修改尚未保存。保存后退出吗？": 是 saves through
+// "保存修改" and closes only when everything was written (otherwise its
+// failure shows and the window stays), 否 closes without saving, 取消 keeps
+// the window. True when the window may close.
+bool OnCloseRequested(App& app);
+
 }  // namespace tarnwick

@@ -56,6 +56,7 @@ enum class TextId {
   kMsgCannotCreateBackup,
   kMsgParameterFileChanged,
   kMsgBackupIncomplete,
+  kMsgSaveBeforeClosing,
   kMsgEditsNotWritten,
   kMsgCannotReadGame,
   kMsgGameWriteFailed,

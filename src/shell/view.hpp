@@ -58,6 +58,13 @@ class MemoryItemsDialogLogic {
   virtual MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) = 0;
 };
 
+// The user's answer to "有N项修改尚未保存。保存后退出吗？".
+enum class CloseAnswer {
+  kSave,     // "是": save, then close if everything was written
+  kDiscard,  // "否": close without saving
+  kCancel,   // "取消", or the box closed otherwise: keep the window open
+};
+
 class View {
  public:
   virtual ~View() = default;
@@ -96,6 +103,10 @@ class View {
 
   // A message box: caption "信息：", one OK button; returns when it is closed.
   virtual void ShowMessage(const std::string& text) = 0;
+
+  // A message box with caption "信息：" asking `question`, with the buttons
+  // 是, 否 and 取消; returns when it is closed.
+  virtual CloseAnswer AskSaveBeforeClosing(const std::string& question) = 0;
 
   // What a command came to, once it has run. By default a failure with a
   // message shows that message; a command line maps it to its exit code.

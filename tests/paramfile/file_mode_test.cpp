@@ -509,6 +509,44 @@ TEST_F(FileModeTest, WithTheFileGoneEveryValueStaysPending) {
   EXPECT_EQ(ReadFileBytes(DirectoryPart(path) + "AdjustParam.dat.bak"), earlier);
 }
 
+TEST_F(FileModeTest, ClosingWithPendingEditsAsksAndDoesWhatTheAnswerSays) {
+  // Nothing pending: the window closes without a question.
+  EXPECT_TRUE(OnCloseRequested(app));
+  const std::string path = OpenSynthetic();
+  EXPECT_TRUE(OnCloseRequested(app));
+  EXPECT_TRUE(view.closeQuestions.empty());
+
+  EditRow(0, "5");
+  EditRow(1, "6");
+  const std::string question = Gbk("有2项修改尚未保存。保存后退出吗？");
+  view.closeAnswers.push_back(CloseAnswer::kCancel);
+  EXPECT_FALSE(OnCloseRequested(app));
+  view.closeAnswers.push_back(CloseAnswer::kDiscard);
+  EXPECT_TRUE(OnCloseRequested(app));
+  EXPECT_EQ(view.closeQuestions, std::vector<std::string>(2, question));
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());  // neither answer saved
+  EXPECT_EQ(app.pendingEdits.size(), 2u);
+
+  view.closeAnswers.push_back(CloseAnswer::kSave);
+  EXPECT_TRUE(OnCloseRequested(app));
+  EXPECT_EQ(Int32At(ReadFileBytes(path), 8), 5);
+  EXPECT_EQ(Int32At(ReadFileBytes(path), 12), 6);
+  EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(FileModeTest, ClosingAfterASaveThatFailsKeepsTheWindow) {
+  const std::string path = OpenSynthetic();
+  testing::MakeDirectory(DirectoryPart(path) + "AdjustParam.dat.bak");
+  EditRow(0, "5");
+  view.closeAnswers.push_back(CloseAnswer::kSave);
+  EXPECT_FALSE(OnCloseRequested(app));
+  ASSERT_EQ(view.messages.size(), 1u);  // the save's own failure, shown
+  const std::string expected = Gbk("无法创建备份文件AdjustParam.dat.bak，修改未保存");
+  EXPECT_EQ(view.messages[0].substr(0, expected.size()), expected);
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
+}
+
 TEST_F(FileModeTest, SavingWithoutASourceDoesNothing) {
   Run(Command::kSave);
   EXPECT_TRUE(view.messages.empty());

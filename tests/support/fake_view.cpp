@@ -111,6 +111,17 @@ void FakeView::CloseMemoryItemsDialog() {
 
 void FakeView::ShowMessage(const std::string& text) { messages.push_back(text); }
 
+CloseAnswer FakeView::AskSaveBeforeClosing(const std::string& question) {
+  closeQuestions.push_back(question);
+  if (closeAnswers.empty()) {
+    ADD_FAILURE() << "a question was asked before closing without a scripted answer";
+    return CloseAnswer::kCancel;
+  }
+  const CloseAnswer answer = closeAnswers.front();
+  closeAnswers.pop_front();
+  return answer;
+}
+
 void FakeView::ReportOutcome(const Outcome& outcome) {
   outcomes.push_back(outcome);
   View::ReportOutcome(outcome);

@@ -65,6 +65,10 @@ class FakeView : public View {
   // call logic.OnApply as the user would. The boxes the dialog shows are in
   // memoryItemsBoxes.
   std::function<void(MemoryItemsDialogLogic& logic, FakeView& view)> memoryItemsScript;
+  // Answers of the question asked before closing, in order; the questions
+  // asked are in closeQuestions.
+  std::deque<CloseAnswer> closeAnswers;
+  std::vector<std::string> closeQuestions;
   MemoryItemsBoxes memoryItemsBoxes;
 
   bool IsEnabled(Command command) const;
@@ -89,6 +93,7 @@ class FakeView : public View {
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
   void CloseMemoryItemsDialog() override;
   void ShowMessage(const std::string& text) override;
+  CloseAnswer AskSaveBeforeClosing(const std::string& question) override;
   void ReportOutcome(const Outcome& outcome) override;
 };
 

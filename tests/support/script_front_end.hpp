@@ -51,6 +51,7 @@ class ScriptFrontEnd final : public View {
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
   void CloseMemoryItemsDialog() override {}
   void ShowMessage(const std::string& text) override { messages_.push_back(text); }
+  CloseAnswer AskSaveBeforeClosing(const std::string&) override { return CloseAnswer::kCancel; }
 
  private:
   App app_;

@@ -167,6 +167,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Layout(HIWORD(wParam));
       return 0;
     }
+    case WM_CLOSE:
+      // The close box, Alt+F4 or the system menu: edits still pending are
+      // saved, kept or given up as the user answers.
+      if (app_ && !OnCloseRequested(*app_)) return 0;
+      DestroyWindow(window_);
+      return 0;
     case WM_DESTROY:
       KillTimer(window_, kHoverTimerId);
       KillTimer(window_, kRepairTimerId);
@@ -419,6 +425,18 @@ void MainWindow::CloseMemoryItemsDialog() {
 void MainWindow::ShowMessage(const std::string& text) {
   MessageBoxW(nullptr, Wide(text).c_str(), Wide(TextId::kMessageCaption).c_str(),
               MB_OK | MB_TASKMODAL);
+}
+
+CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {
+  switch (MessageBoxW(nullptr, Wide(question).c_str(), Wide(TextId::kMessageCaption).c_str(),
+                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL)) {
+    case IDYES:
+      return CloseAnswer::kSave;
+    case IDNO:
+      return CloseAnswer::kDiscard;
+    default:
+      return CloseAnswer::kCancel;
+  }
 }
 
 }  // namespace tarnwick::win32

@@ -469,6 +469,102 @@ TEST_F(MainWindowTest, DoubleClickEditsTheRowAndCtrlSSavesIt) {
   EXPECT_FALSE(MenuEnabled(Command::kSave));
 }
 
+// The text of a message box's message.
+std::wstring MessageText(HWND box) {
+  for (HWND child : Children(box)) {
+    wchar_t className[32] = {};
+    GetClassNameW(child, className, 32);
+    if (std::wstring(className) != L"Button" && !ChildText(child).empty()) return ChildText(child);
+  }
+  return std::wstring();
+}
+
+// Closing the main window with edits pending: the question, then what each
+// answer does.
+class CloseQuestionTest : public MainWindowTest {
+ protected:
+  // Opens the synthetic file and gives row 6 the value 4321, pending.
+  std::string OpenAndEdit() {
+    const std::string path = OpenParameterFile();
+    ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                       [](HWND dialog) {
+                         HWND box = GetDlgItem(dialog, win32::kEditDialogBoxId);
+                         SetWindowTextW(box, L"4321");
+                         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                       });
+    DoubleClickRow(6);
+    EXPECT_EQ(app.pendingEdits.size(), 1u);
+    return path;
+  }
+
+  // Asks the window to close (as its close box does), answers the question
+  // with `button`, and answers any other message box with OK, keeping its
+  // text in `otherMessages`. True if the window is gone afterwards.
+  bool CloseAnswering(int button) {
+    ModalAnswerer question(
+        [](HWND w) {
+          return IsDialogWithCaption(w, W("信息：")) &&
+                 MessageText(w).find(W("尚未保存")) != std::wstring::npos;
+        },
+        [&](HWND box) {
+          questionText = MessageText(box);
+          PostMessageW(box, WM_COMMAND, button, 0);
+        });
+    ModalAnswerer others([](HWND w) { return IsDialogWithCaption(w, W("信息：")); },
+                         [&](HWND box) {
+                           otherMessages.push_back(MessageText(box));
+                           PostMessageW(box, WM_COMMAND, IDOK, 0);
+                         });
+    SendMessageW(window.window(), WM_CLOSE, 0, 0);
+    DispatchPendingMessages();
+    EXPECT_EQ(question.answered(), 1);
+    return window.window() == nullptr;
+  }
+
+  std::wstring questionText;
+  std::vector<std::wstring> otherMessages;
+};
+
+TEST_F(CloseQuestionTest, YesSavesAndCloses) {
+  const std::string path = OpenAndEdit();
+  EXPECT_TRUE(CloseAnswering(IDYES));
+  EXPECT_EQ(questionText, W("有1项修改尚未保存。保存后退出吗？"));
+  EXPECT_TRUE(otherMessages.empty());
+  EXPECT_EQ(Int32At(ReadFileBytes(path), 36), 4321);
+}
+
+TEST_F(CloseQuestionTest, YesWithAFailedSaveShowsWhyAndKeepsTheWindow) {
+  const std::string path = OpenAndEdit();
+  MakeDirectory(path + ".bak");  // no backup can be made: nothing is written
+  EXPECT_FALSE(CloseAnswering(IDYES));
+  ASSERT_EQ(otherMessages.size(), 1u);
+  EXPECT_EQ(otherMessages[0].rfind(W("无法创建备份文件AdjustParam.dat.bak，修改未保存"), 0), 0u);
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
+  EXPECT_TRUE(IsWindowVisible(window.window()));
+}
+
+TEST_F(CloseQuestionTest, NoClosesWithoutSaving) {
+  const std::string path = OpenAndEdit();
+  EXPECT_TRUE(CloseAnswering(IDNO));
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
+}
+
+TEST_F(CloseQuestionTest, CancelKeepsTheWindowAndTheEdits) {
+  const std::string path = OpenAndEdit();
+  EXPECT_FALSE(CloseAnswering(IDCANCEL));
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
+  // Without pending edits the window closes at once, without a question.
+  PressAccelerator(window, 'S', true);
+  ModalAnswerer unexpected([](HWND w) { return IsDialogWithCaption(w, W("信息：")); },
+                           [](HWND box) { PostMessageW(box, WM_COMMAND, IDCANCEL, 0); });
+  SendMessageW(window.window(), WM_CLOSE, 0, 0);
+  DispatchPendingMessages();
+  EXPECT_EQ(unexpected.answered(), 0);
+  EXPECT_EQ(window.window(), nullptr);
+}
+
 TEST_F(MainWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) {
   OpenParameterFile();
   ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
