@@ -66,10 +66,12 @@ void OnTimerTick(App& app, TimerId timer, const ListState& list) {
       OnHoverTick(app, list.selectedRows, list.mouseOverList);
       break;
     case TimerId::kRepair:
-      RepairTick(app);
+      OnRepairTick(app);
       break;
   }
 }
+
+RepairReport OnRepairTick(App& app) { return RepairTick(app); }
 
 Outcome OnListDoubleClicked(App& app, const std::vector<int>& selectedRows) {
   return Reported(app, OnListDoubleClick(app, selectedRows));

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "gamelink/coordinate_repair.hpp"
 #include "shell/app.hpp"
 
 namespace tarnwick {
@@ -26,6 +27,10 @@ Outcome RunCommand(App& app, Command command, const std::vector<int>& selectedRo
 
 // A timer ticked.
 void OnTimerTick(App& app, TimerId timer, const ListState& list);
+
+// The repair timer ticked: what OnTimerTick does for it, with what the tick
+// repaired, for a front end that shows it.
+RepairReport OnRepairTick(App& app);
 
 // The list was double-clicked (or Enter pressed on it).
 Outcome OnListDoubleClicked(App& app, const std::vector<int>& selectedRows);

@@ -91,20 +91,22 @@ Outcome ToggleCoordinateRepair(App& app) {
   return Outcome::Done();
 }
 
-void RepairTick(App& app) {
+RepairReport RepairTick(App& app) {
+  RepairReport report;
   if (!app.commandStates.repairOn) {
     app.view.SetTimerPeriod(TimerId::kRepair, 0);
-    return;
+    return report;
   }
   // The process of the last attach; once it has gone every read fails.
   const ProcessIdentity game{app.gameTarget.processId, app.gameTarget.processStartTime};
   const std::int32_t table = ReadPointerChain(app.memory, game, kTableRoot, {"14", "8", "4"});
   app.unitBaseHex = FormatHex(table);
-  if (app.unitBaseHex == "FFFFFFFF") return;
-  if (ReadPointerChain(app.memory, game, kStateRoot, {"b0"}) != kBattleState) return;
+  if (app.unitBaseHex == "FFFFFFFF") return report;
+  if (ReadPointerChain(app.memory, game, kStateRoot, {"b0"}) != kBattleState) return report;
 
   const UnitCoordinateLayout& layout = app.unitCoordinateLayout;
-  if (layout.firstAxisFields.empty() || layout.secondAxisFields.empty()) return;
+  if (layout.firstAxisFields.empty() || layout.secondAxisFields.empty()) return report;
+  report.examined = true;
   const auto base = static_cast<TargetAddress>(ParseHexText(app.unitBaseHex));
   const auto stride = static_cast<TargetAddress>(ParseHexText(app.unitStrideHex));
   for (int i = 0; i < kCheckedRecords; ++i) {
@@ -121,9 +123,12 @@ void RepairTick(App& app) {
     const auto y0 = TryReadField(app.memory, game, app.unitBaseHex, y);
     const auto xr = TryReadField(app.memory, game, record, x);
     const auto yr = TryReadField(app.memory, game, record, y);
-    if (Drifted(x0, xr)) CopyAxis(app, game, record, layout.firstAxisFields);
-    if (Drifted(y0, yr)) CopyAxis(app, game, record, layout.secondAxisFields);
+    RepairReport::Record repaired{kFirstCheckedRecord + i, Drifted(x0, xr), Drifted(y0, yr)};
+    if (repaired.firstAxis) CopyAxis(app, game, record, layout.firstAxisFields);
+    if (repaired.secondAxis) CopyAxis(app, game, record, layout.secondAxisFields);
+    if (repaired.firstAxis || repaired.secondAxis) report.repaired.push_back(repaired);
   }
+  return report;
 }
 
 }  // namespace tarnwick

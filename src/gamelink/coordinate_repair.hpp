@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "process/process_memory.hpp"
 #include "shell/app.hpp"
@@ -42,7 +43,22 @@ std::int32_t WriteField(ProcessMemory& memory, const ProcessIdentity& process,
 // "未打开游戏或未AttchtoSan12" and changes nothing.
 Outcome ToggleCoordinateRepair(App& app);
 
-// The repair timer's tick.
-void RepairTick(App& app);
+// What one tick of the repair did.
+struct RepairReport {
+  // True when the tick got to the records: the table was found and the game
+  // was in battle.
+  bool examined = false;
+  struct Record {
+    int index = 0;            // the record's number in the table (8..13)
+    bool firstAxis = false;   // its first components were copied from record 0
+    bool secondAxis = false;  // its second components were copied from record 0
+  };
+  // The records with an axis copied, in the order they were repaired.
+  std::vector<Record> repaired;
+};
+
+// The repair timer's tick: with the repair off, stops the timer; otherwise
+// repairs the drifted records of the attached game and says which.
+RepairReport RepairTick(App& app);
 
 }  // namespace tarnwick

@@ -135,6 +135,28 @@ TEST_F(RepairTest, Records8To13AreRepairedAndNoOthers) {
   EXPECT_EQ(app.unitBaseHex, "30000100");  // upper-case, no leading zeros
 }
 
+TEST_F(RepairTest, TheTickSaysWhichRecordsItRepaired) {
+  SetWord(9, kFirstAxis[0], 0);
+  SetWord(12, kSecondAxis[0], 0);
+  SetWord(12, kFirstAxis[0], -3000000);
+  const RepairReport report = OnRepairTick(app);
+  EXPECT_TRUE(report.examined);
+  ASSERT_EQ(report.repaired.size(), 2u);
+  EXPECT_EQ(report.repaired[0].index, 9);
+  EXPECT_TRUE(report.repaired[0].firstAxis);
+  EXPECT_FALSE(report.repaired[0].secondAxis);
+  EXPECT_EQ(report.repaired[1].index, 12);
+  EXPECT_TRUE(report.repaired[1].firstAxis);
+  EXPECT_TRUE(report.repaired[1].secondAxis);
+  // Nothing left to repair: examined, nothing repaired.
+  const RepairReport again = OnRepairTick(app);
+  EXPECT_TRUE(again.examined);
+  EXPECT_TRUE(again.repaired.empty());
+  // Outside a battle the records are not examined.
+  SetState(1);
+  EXPECT_FALSE(OnRepairTick(app).examined);
+}
+
 TEST_F(RepairTest, APresenceWordOfZeroExaminesNoRecord) {
   SetWord(0, kPresence, 0);
   SetWord(8, kFirstAxis[0], 0);
