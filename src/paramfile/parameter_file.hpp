@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,9 @@ struct LoadedParameterFile {
   File file;
   Status openResult;  // why the file could not be opened, if it could not
   FileFacts openedFacts;  // the file's identity and length when it was opened
+  // The bytes the values were taken from; nullopt when they could not be read
+  // (every value is then -1).
+  std::optional<std::string> content;
   // How many entries' offsets could not be reached (their values are -1);
   // the handler shows "读文件整数型移动读写位置失败" once for each.
   int seekFailures = 0;

@@ -70,9 +70,9 @@ Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   LoadedParameterFile stock =
       LoadParameterFile(AppSettingsPath(app), path, app.gameTarget.layouts.front());
   ReportSeekFailures(app, stock.seekFailures);
-  // What is restored must be what was verified, whatever stands at the path.
-  std::string loaded;
-  if (!stock.file.ReadAll(&loaded).ok() || !IsStockImage(app, loaded)) {
+  // What is restored must be what was verified, whatever stands at the path:
+  // the very bytes the table's values were taken from.
+  if (!stock.content || !IsStockImage(app, *stock.content)) {
     return Outcome::Failed(TextId::kMsgNoStockImage);
   }
   app.openFileSlots.stockCopy = std::move(stock.file);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "shell/file_faults.hpp"
 #include "shell/files.hpp"
 #include "shell/status.hpp"
 
@@ -43,6 +44,10 @@ inline Handle Failed(Status failure, Status* status) {
 
 // The failure for a GBK path that has no form in the system's encoding.
 Status BadPath();
+
+// True when the installed FileFaultInjector makes `operation` fail now
+// (files.cpp); the platform halves ask before each such operation.
+bool Injected(FileOperation operation);
 
 // Writes every byte of `bytes` at the position of `handle` (files.cpp).
 Status WriteAll(Handle handle, std::string_view bytes);

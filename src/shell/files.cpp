@@ -9,7 +9,20 @@
 
 namespace tarnwick {
 
+namespace {
+
+// The one piece of process-wide state of the file layer: a test seam.
+FileFaultInjector* g_faultInjector = nullptr;
+
+}  // namespace
+
+void SetFileFaultInjector(FileFaultInjector* injector) { g_faultInjector = injector; }
+
 namespace file_handle {
+
+bool Injected(FileOperation operation) {
+  return g_faultInjector != nullptr && g_faultInjector->Fails(operation);
+}
 
 Status BadPath() { return Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible)); }
 

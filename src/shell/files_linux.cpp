@@ -40,15 +40,38 @@ std::string DirectoryOf(const std::string& nativePath) {
   return nativePath.substr(0, slash);
 }
 
+// Closes what `fd` holds: 0, or the close's own error number (the
+// descriptor is closed either way).
+int CloseError(UniqueFd& fd) {
+  const bool injected = file_handle::Injected(FileOperation::kClose);
+  if (fd.reset() != 0) return errno;
+  return injected ? EIO : 0;
+}
+
+// 0, or the error number of an fsync of `fd`.
+int SyncError(int fd, FileOperation operation) {
+  if (file_handle::Injected(operation)) return EIO;
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 // Makes a completed rename survive a crash. A file system that cannot sync
 // a directory (EINVAL) has nothing to sync.
 Status SyncDirectory(const std::string& nativePath) {
   UniqueFd dir(::open(DirectoryOf(nativePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return PosixError(errno);
-  int error = ::fsync(dir.get()) == 0 ? 0 : errno;
-  if (dir.reset() != 0 && error == 0) error = errno;
+  int error = SyncError(dir.get(), FileOperation::kSyncDirectory);
+  if (const int closeError = CloseError(dir); error == 0) error = closeError;
   if (error != 0 && error != EINVAL) return PosixError(error);
   return Status::OK();
+}
+
+// rename(2), or EIO when the seam says so; the error number is left in errno.
+int Rename(const char* from, const char* to) {
+  if (file_handle::Injected(FileOperation::kRename)) {
+    errno = EIO;
+    return -1;
+  }
+  return ::rename(from, to);
 }
 
 // The file that `nativePath` names once symbolic links at its last component
@@ -87,8 +110,12 @@ Status WriteTemporary(const std::string& nativePath, std::string_view bytes,
   if (!fd.valid()) return PosixError(EEXIST);
   if (keepMode) ::fchmod(fd.get(), *keepMode);
   Status status = file_handle::WriteAll(fd.get(), bytes);
-  if (status.ok() && ::fsync(fd.get()) != 0) status = PosixError(errno);
-  if (fd.reset() != 0 && status.ok()) status = PosixError(errno);
+  if (status.ok()) {
+    if (const int error = SyncError(fd.get(), FileOperation::kFlush); error != 0) {
+      status = PosixError(error);
+    }
+  }
+  if (const int error = CloseError(fd); error != 0 && status.ok()) status = PosixError(error);
   if (!status.ok()) ::unlink(tempPath->c_str());
   return status;
 }
@@ -113,7 +140,8 @@ Handle OpenExisting(const std::string& gbkPath, Status* status) {
 }
 
 Status Close(Handle handle) {
-  if (::close(Fd(handle)) != 0) return PosixError(errno);
+  UniqueFd fd(Fd(handle));
+  if (const int error = CloseError(fd); error != 0) return PosixError(error);
   return Status::OK();
 }
 
@@ -124,6 +152,10 @@ bool Seek(Handle handle, std::int64_t offset, Status* status) {
 }
 
 std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* status) {
+  if (Injected(FileOperation::kRead)) {
+    *status = PosixError(EIO);
+    return -1;
+  }
   while (true) {
     const ssize_t n = ::read(Fd(handle), buffer, size);
     if (n >= 0) return n;
@@ -135,8 +167,13 @@ std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* sta
 }
 
 std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Status* status) {
+  if (Injected(FileOperation::kWrite)) {
+    *status = PosixError(EIO);
+    return -1;
+  }
+  const bool noProgress = Injected(FileOperation::kWriteNoProgress);
   while (true) {
-    const ssize_t n = ::write(Fd(handle), buffer, size);
+    const ssize_t n = noProgress ? 0 : ::write(Fd(handle), buffer, size);
     if (n > 0) return n;
     if (n == 0) {
       // No progress and no error: retrying would loop for ever.
@@ -151,7 +188,9 @@ std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Stat
 }
 
 Status Flush(Handle handle) {
-  if (::fsync(Fd(handle)) != 0) return PosixError(errno);
+  if (const int error = SyncError(Fd(handle), FileOperation::kFlush); error != 0) {
+    return PosixError(error);
+  }
   return Status::OK();
 }
 
@@ -216,7 +255,7 @@ Status ReplaceFileContents(const std::string& path, std::string_view bytes) {
   std::string temp;
   Status written = WriteTemporary(target, bytes, keepMode, &temp);
   if (!written.ok()) return written;
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (Rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     return PosixError(error);
@@ -233,9 +272,11 @@ Status CreateNewFile(const std::string& path, std::string_view bytes) {
   if (!written.ok()) return written;
   // The rename refuses to replace a file that appeared meanwhile; where the
   // file system cannot rename that way, a hard link gives the same guarantee.
-  int rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, native->c_str(), RENAME_NOREPLACE);
-  int error = errno;
-  if (rc != 0 && error != EEXIST) {
+  const bool injected = file_handle::Injected(FileOperation::kRename);
+  int rc = injected ? -1
+                    : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, native->c_str(), RENAME_NOREPLACE);
+  int error = injected ? EIO : errno;
+  if (rc != 0 && error != EEXIST && !injected) {
     rc = ::link(temp.c_str(), native->c_str());
     error = errno;
   }

@@ -43,6 +43,20 @@ Status FactsOfHandle(HANDLE handle, FileFacts* facts) {
 // The largest single transfer; ReadFile and WriteFile count in 32 bits.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
+// Closes what `file` holds: 0, or the close's own error code (the handle is
+// closed either way).
+DWORD CloseError(UniqueHandle& file) {
+  const bool injected = file_handle::Injected(FileOperation::kClose);
+  if (!file.reset()) return GetLastError();
+  return injected ? ERROR_IO_DEVICE : 0;
+}
+
+// 0, or the error code of flushing `file` to the disk.
+DWORD FlushError(HANDLE file) {
+  if (file_handle::Injected(FileOperation::kFlush)) return ERROR_IO_DEVICE;
+  return FlushFileBuffers(file) ? 0 : GetLastError();
+}
+
 // Writes `bytes` to a fresh temporary file beside `nativePath` and flushes
 // it. The file is made new: whatever already stands at a candidate name is
 // left alone and the next name is tried. On success `tempPath` names it.
@@ -62,8 +76,10 @@ Status WriteTemporary(const std::wstring& nativePath, std::string_view bytes,
   }
   if (!file.valid()) return WindowsError(ERROR_FILE_EXISTS);
   Status status = file_handle::WriteAll(reinterpret_cast<file_handle::Handle>(file.get()), bytes);
-  if (status.ok() && !FlushFileBuffers(file.get())) status = WindowsError(GetLastError());
-  if (!file.reset() && status.ok()) status = WindowsError(GetLastError());
+  if (status.ok()) {
+    if (const DWORD error = FlushError(file.get()); error != 0) status = WindowsError(error);
+  }
+  if (const DWORD error = CloseError(file); error != 0 && status.ok()) status = WindowsError(error);
   if (!status.ok()) DeleteFileW(tempPath->c_str());
   return status;
 }
@@ -91,8 +107,9 @@ std::wstring FinalPath(const std::wstring& nativePath) {
 
 Status MoveTemporary(const std::wstring& temp, const std::wstring& target, bool replace) {
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (!MoveFileExW(temp.c_str(), target.c_str(), flags)) {
-    const DWORD error = GetLastError();
+  const bool injected = file_handle::Injected(FileOperation::kRename);
+  if (injected || !MoveFileExW(temp.c_str(), target.c_str(), flags)) {
+    const DWORD error = injected ? ERROR_IO_DEVICE : GetLastError();
     DeleteFileW(temp.c_str());
     return WindowsError(error);
   }
@@ -117,7 +134,8 @@ Handle OpenExisting(const std::string& gbkPath, Status* status) {
 }
 
 Status Close(Handle handle) {
-  if (!CloseHandle(AsHandle(handle))) return WindowsError(GetLastError());
+  UniqueHandle file(AsHandle(handle));
+  if (const DWORD error = CloseError(file); error != 0) return WindowsError(error);
   return Status::OK();
 }
 
@@ -130,6 +148,10 @@ bool Seek(Handle handle, std::int64_t offset, Status* status) {
 }
 
 std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* status) {
+  if (Injected(FileOperation::kRead)) {
+    *status = WindowsError(ERROR_IO_DEVICE);
+    return -1;
+  }
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle), buffer, static_cast<DWORD>(std::min(size, kMaxTransfer)), &got,
                 nullptr)) {
@@ -140,9 +162,15 @@ std::int64_t ReadOnce(Handle handle, void* buffer, std::size_t size, Status* sta
 }
 
 std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Status* status) {
+  if (Injected(FileOperation::kWrite)) {
+    *status = WindowsError(ERROR_IO_DEVICE);
+    return -1;
+  }
   DWORD written = 0;
-  if (!WriteFile(AsHandle(handle), buffer, static_cast<DWORD>(std::min(size, kMaxTransfer)),
-                 &written, nullptr)) {
+  if (Injected(FileOperation::kWriteNoProgress)) {
+    // As a write that returned success having written nothing.
+  } else if (!WriteFile(AsHandle(handle), buffer, static_cast<DWORD>(std::min(size, kMaxTransfer)),
+                        &written, nullptr)) {
     *status = WindowsError(GetLastError());
     return -1;
   }
@@ -155,7 +183,7 @@ std::int64_t WriteOnce(Handle handle, const void* buffer, std::size_t size, Stat
 }
 
 Status Flush(Handle handle) {
-  if (!FlushFileBuffers(AsHandle(handle))) return WindowsError(GetLastError());
+  if (const DWORD error = FlushError(AsHandle(handle)); error != 0) return WindowsError(error);
   return Status::OK();
 }
 

@@ -177,6 +177,51 @@ TEST_F(LiveModeTest, AValueThatCannotBeWrittenStaysPending) {
   EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有1项修改未能写入，已保留待保存")});
 }
 
+TEST_F(LiveModeTest, AGameThatFailsOrExitsBetweenTwoWritesLosesNoEditAndClaimsNone) {
+  // Rows 1..3 (pairs 1..3), each changed; every write fails in turn, or the
+  // game exits after it.
+  struct Fault {
+    const char* what;
+    int n;
+    bool exits;
+  };
+  const Fault faults[] = {{"write 1 fails", 1, false}, {"write 2 fails", 2, false},
+                          {"write 3 fails", 3, false}, {"exits after write 1", 1, true},
+                          {"exits after write 2", 2, true}};
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    StartGame(testing::SyntheticParameterImage());
+    view.messages.clear();
+    Attach();
+    const std::int32_t values[] = {-11, -22, -33};
+    for (int row = 1; row <= 3; ++row) EditRow(row, std::to_string(values[row - 1]));
+    if (fault.exits) {
+      game().EndProcessAfterNthWrite(kGameId, fault.n);
+    } else {
+      game().FailNthWrite(fault.n);
+    }
+    const Outcome saved = Run(Command::kSave);
+    game().ClearFaults();
+    std::size_t written = 0;
+    for (int row = 1; row <= 3; ++row) {
+      const TargetAddress address = kAnchor + 8 * static_cast<TargetAddress>(row);
+      const std::int32_t now = PeekInt32(address);
+      bool pending = false;
+      for (const ParameterEntry& edit : app.pendingEdits) pending |= edit.location == static_cast<std::int32_t>(address);
+      // Pending exactly when not in the game.
+      EXPECT_EQ(pending, now != values[row - 1]) << "row " << row;
+      written += pending ? 0 : 1;
+    }
+    const std::size_t expectedWritten = fault.exits ? static_cast<std::size_t>(fault.n)
+                                                    : 2u;  // every write but the failing one
+    EXPECT_EQ(written, expectedWritten);
+    EXPECT_TRUE(saved.failed());
+    EXPECT_EQ(view.messages.back(),
+              testing::Gbk("有" + std::to_string(3 - written) + "项修改未能写入，已保留待保存"));
+    Run(Command::kDetach);
+  }
+}
+
 TEST_F(LiveModeTest, DetachingDiscardsEditsAndALaterAttachShowsTheGame) {
   AttachToSynthetic();
   EditRow(1, "5");

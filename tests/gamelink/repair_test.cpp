@@ -157,6 +157,61 @@ TEST_F(RepairTest, TheTickSaysWhichRecordsItRepaired) {
   EXPECT_FALSE(OnRepairTick(app).examined);
 }
 
+TEST_F(RepairTest, AGameThatExitsOrFailsMidTickIsLeftWithWholeWordsAndNothingSaid) {
+  // Records 8 and 11 drifted on both axes: 20 writes in a tick. Each write
+  // fails in turn, or the game exits after it.
+  for (int n = 1; n <= 20; n += 3) {
+    for (bool exits : {false, true}) {
+      SCOPED_TRACE("write " + std::to_string(n) + (exits ? ": the game exits after it" : " fails"));
+      UseTableAt(kTable);
+      for (int record : {8, 11}) {
+        for (int k = 0; k < 5; ++k) {
+          SetWord(record, kFirstAxis[k], -k);
+          SetWord(record, kSecondAxis[k], -10 - k);
+        }
+      }
+      game().ClearLog();
+      if (exits) {
+        game().EndProcessAfterNthWrite(kGameId, n);
+      } else {
+        game().FailNthWrite(n);
+      }
+      const RepairReport report = OnRepairTick(app);
+      game().ClearFaults();
+      EXPECT_TRUE(view.messages.empty()) << "a tick never shows a message";
+      // Every word is the record's own or record 0's, never anything else.
+      for (int record : {8, 11}) {
+        for (int k = 0; k < 5; ++k) {
+          const std::int32_t x = Word(record, kFirstAxis[k]);
+          const std::int32_t y = Word(record, kSecondAxis[k]);
+          EXPECT_TRUE(x == -k || x == Word(0, kFirstAxis[k])) << record << "/" << k << ": " << x;
+          EXPECT_TRUE(y == -10 - k || y == Word(0, kSecondAxis[k])) << record << "/" << k << ": " << y;
+        }
+      }
+      if (exits) {
+        EXPECT_EQ(SuccessfulWrites(), static_cast<std::size_t>(n)) << "nothing after the exit";
+      } else {
+        EXPECT_EQ(SuccessfulWrites(), 19u) << "a failed write stops nothing else";
+      }
+      EXPECT_TRUE(report.examined);
+      // The game has exited: revive it for the next case.
+      if (exits) {
+        const std::string everything = game().Peek(kGameId, kTable & ~0xFFFu, 0x7000);
+        StartGame(testing::SyntheticParameterImage());
+        game().Map(kGameId, kTableRoot & ~0xFFFu, 0x1000, PageProtection::kReadWrite);
+        game().Map(kGameId, kChain, 0x1000, PageProtection::kReadWrite);
+        game().Map(kGameId, kTable & ~0xFFFu, 0x7000, PageProtection::kReadWrite);
+        game().Poke(kGameId, kTable & ~0xFFFu, everything);
+        PokeInt32(kTableRoot, kChain);
+        PokeInt32(kChain + 0x14, kChain + 0x100);
+        PokeInt32(kChain + 0x100 + 0x8, kChain + 0x200);
+        PokeInt32(kStateRoot, kChain + 0x400);
+        SetState(900000);
+      }
+    }
+  }
+}
+
 TEST_F(RepairTest, APresenceWordOfZeroExaminesNoRecord) {
   SetWord(0, kPresence, 0);
   SetWord(8, kFirstAxis[0], 0);

@@ -201,6 +201,46 @@ TEST_F(MemoryItemsTest, OneFailedWriteIsReportedOnce) {
   EXPECT_EQ(game().Peek(kGameId, kTroopCaps[2], 2), std::string(2, '\0'));
 }
 
+TEST_F(MemoryItemsTest, AnyWriteThatFailsOrAGameThatExitsIsShownAsTheGameHoldsIt) {
+  // Applying writes 8 times: 4 troop caps, the correction, the scale byte,
+  // the multiplier and the shift byte. Each fails in turn, or the game exits
+  // after it; the dialog never shows as written what the game does not hold.
+  for (int n = 1; n <= 8; ++n) {
+    for (bool exits : {false, true}) {
+      SCOPED_TRACE("write " + std::to_string(n) + (exits ? ": the game exits after it" : " fails"));
+      StartGame(testing::SyntheticParameterImage());
+      game().Poke(kGameId, kTroopCaps[0], HexBytes("D0 07"));
+      PokeInt32(kCorrection, 150);
+      SetRate(0x4D, 536870911, 0);
+      view.messages.clear();
+      if (exits) {
+        if (n == 8) continue;  // exiting after the last write fails nothing
+        game().EndProcessAfterNthWrite(kGameId, n);
+      } else {
+        game().FailNthWrite(n);
+      }
+      RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+        v.memoryItemsBoxes = {"300", "-9", "50"};
+        v.ClickApply(logic);
+      });
+      game().ClearFaults();
+      EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgGameWriteFailed)});
+      // What the boxes show is what the game holds now (or, gone, the
+      // failure values).
+      const MemoryItemsBoxes shown = view.memoryItemsBoxes;
+      if (exits) {
+        EXPECT_EQ(shown, (MemoryItemsBoxes{"-1", "-1", "0"}));
+      } else {
+        const auto troopCap = static_cast<std::int16_t>(
+            static_cast<std::uint8_t>(game().Peek(kGameId, kTroopCaps[0], 2)[0]) |
+            (static_cast<std::uint8_t>(game().Peek(kGameId, kTroopCaps[0], 2)[1]) << 8));
+        EXPECT_EQ(shown.troopCap, std::to_string(troopCap));
+        EXPECT_EQ(shown.troopCapCorrection, std::to_string(PeekInt32(kCorrection)));
+      }
+    }
+  }
+}
+
 TEST_F(MemoryItemsTest, ReadBitRangeReadsTheScaleCode) {
   struct Case {
     std::uint8_t byte;

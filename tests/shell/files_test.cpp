@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
+#include "support/file_faults.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/temp_dir.hpp"
 #include "support/this_process.hpp"
@@ -189,6 +192,69 @@ TEST(FilesTest, ProgramDirectoryIsTheTestProgramsDirectory) {
 TEST(FilesTest, DirectoryPartAndJoin) {
   EXPECT_EQ(JoinPath("a", "b"), std::string("a") + PathSeparator() + "b");
   EXPECT_EQ(JoinPath(std::string("a") + PathSeparator(), "b"), std::string("a") + PathSeparator() + "b");
+}
+
+TEST(FilesFaultTest, AWriteThatMakesNoProgressIsAnErrorNotARetry) {
+  TempDir dir;
+  const std::string path = dir.File("p.dat");
+  WriteFileBytes(path, "0123");
+  File file = File::OpenExisting(path);
+  ASSERT_TRUE(file.IsOpen());
+  testing::FileFaults faults;
+  faults.FailNth(1, FileOperation::kWriteNoProgress);
+  const Status written = file.Write("ab", 2);
+  EXPECT_FALSE(written.ok());
+  EXPECT_FALSE(written.reason().empty());
+  EXPECT_TRUE(faults.fired());
+}
+
+TEST(FilesFaultTest, AFailingCloseSaysSoAndStillClosesTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("p.dat");
+  WriteFileBytes(path, "0123");
+  File file = File::OpenExisting(path);
+  testing::FileFaults faults;
+  faults.FailNth(1, FileOperation::kClose);
+  const Status closed = file.Close();
+  EXPECT_FALSE(closed.ok());
+  EXPECT_FALSE(closed.reason().empty());
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(file.Close().ok());  // nothing left to close
+}
+
+TEST(FilesFaultTest, EveryFailingStepOfAReplaceLeavesTheOldFileWholeOrTheNewOne) {
+  TempDir dir;
+  const std::string path = dir.File("San12.ini");
+  // Count the steps of one replace, then fail each in turn.
+  WriteFileBytes(path, "old");
+  std::vector<FileOperation> steps;
+  {
+    testing::FileFaults counting;
+    ASSERT_TRUE(ReplaceFileContents(path, "new").ok());
+    steps = counting.seen();
+  }
+  const auto rename = std::find(steps.begin(), steps.end(), FileOperation::kRename);
+  ASSERT_NE(rename, steps.end());
+  const std::size_t renameStep = static_cast<std::size_t>(rename - steps.begin()) + 1;
+  for (std::size_t n = 1; n <= steps.size(); ++n) {
+    WriteFileBytes(path, "old");
+    testing::FileFaults faults;
+    faults.FailNth(static_cast<int>(n));
+    const Status replaced = ReplaceFileContents(path, "new");
+    SCOPED_TRACE("step " + std::to_string(n) + " (operation " +
+                 std::to_string(static_cast<int>(steps[n - 1])) + ")");
+    EXPECT_FALSE(replaced.ok()) << "a failed step is reported";
+    EXPECT_FALSE(replaced.reason().empty());
+    // A step after the rename (making it durable) fails with the new bytes in
+    // place; any step before it leaves the old ones.
+    EXPECT_EQ(ReadFileBytes(path), n > renameStep ? "new" : "old");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(testing::NativePath(dir.path()))) {
+      ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
+  }
 }
 
 }  // namespace

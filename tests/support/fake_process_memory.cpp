@@ -144,6 +144,11 @@ void FakeProcessMemory::FailNthWrite(int n, Status::Code error) {
   faults_.push_back(Fault{true, n, error});
 }
 
+void FakeProcessMemory::EndProcessAfterNthWrite(std::int32_t id, int n) {
+  endingId_ = id;
+  writesBeforeEnding_ = n;
+}
+
 void FakeProcessMemory::FailEveryTransfer(Status::Code error) { failEvery_ = error; }
 
 void FakeProcessMemory::ClearFaults() {
@@ -206,6 +211,9 @@ Status FakeProcessMemory::Write(const ProcessIdentity& identity, TargetAddress a
                    [&](TargetAddress page, std::size_t offset, std::size_t from, std::size_t length) {
                      std::copy_n(in + from, length, process->pages[page].bytes.begin() + offset);
                    });
+      if (writesBeforeEnding_ > 0 && process->id == endingId_ && --writesBeforeEnding_ == 0) {
+        process->ended = true;
+      }
     }
   }
   transfer.outcome = result.code();

@@ -74,6 +74,10 @@ class FakeProcessMemory final : public ProcessMemory {
   // arms one more fault.
   void FailNthTransfer(int n, Status::Code error = Status::Code::kFault);
   void FailNthWrite(int n, Status::Code error = Status::Code::kFault);
+  // Process `id` ends right after the `n`th successful write from now, as a
+  // game that exits between two writes: later transfers fail with
+  // kProcessGone.
+  void EndProcessAfterNthWrite(std::int32_t id, int n);
   // Every transfer fails with `error` until ClearFaults().
   void FailEveryTransfer(Status::Code error = Status::Code::kFault);
   void ClearFaults();
@@ -122,6 +126,8 @@ class FakeProcessMemory final : public ProcessMemory {
   std::int32_t self_ = 0;
   std::vector<Fault> faults_;
   std::optional<Status::Code> failEvery_;
+  std::int32_t endingId_ = 0;
+  int writesBeforeEnding_ = 0;
   std::vector<Transfer> log_;
 };
 
