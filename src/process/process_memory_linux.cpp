@@ -62,6 +62,9 @@ Status PosixError(int error) {
     case ESRCH:
     case ENOENT:
       return Gone();
+    case EIO:
+      // How the memory file reports a byte it cannot reach.
+      return Status::Fault(SystemText(EFAULT));
     default:
       return Status::Fault(SystemText(error));
   }
@@ -171,8 +174,7 @@ class LinuxProcessLink final : public ProcessLink {
   // Result of a pread or pwrite on the memory file that returned `n` of
   // `size` bytes.
   static Status Result(ssize_t n, std::size_t size) {
-    // The memory file reports a byte it cannot reach as an I/O error.
-    if (n < 0) return errno == EIO ? Unreachable() : PosixError(errno);
+    if (n < 0) return PosixError(errno);
     // Nothing at all: the process's address space is gone.
     if (n == 0) return Gone();
     if (static_cast<std::size_t>(n) != size) return Unreachable();
