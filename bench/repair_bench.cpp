@@ -2,6 +2,7 @@
 // drifted on both axes, against the stand-in game: 6 reads for the two
 // pointer chains and 25 transfers per record, 156 one-word transfers in all,
 // each reference word read just before it is written.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -133,22 +134,22 @@ struct Transfer {
 // Passes transfers on to another link and keeps a list of them.
 class RecordingLink final : public ProcessLink {
  public:
-  explicit RecordingLink(ProcessLink& link) : link_(link) {}
-  Status Check() override { return link_.Check(); }
+  explicit RecordingLink(std::shared_ptr<ProcessLink> link) : link_(std::move(link)) {}
+  Status Check() override { return link_->Check(); }
   Status Read(TargetAddress address, void* buffer, std::size_t size) override {
     transfers.push_back({false, address, 0});
-    return link_.Read(address, buffer, size);
+    return link_->Read(address, buffer, size);
   }
   Status Write(TargetAddress address, const void* buffer, std::size_t size) override {
     Transfer transfer{true, address, 0};
     std::memcpy(&transfer.word, buffer, std::min(size, sizeof transfer.word));
     transfers.push_back(transfer);
-    return link_.Write(address, buffer, size);
+    return link_->Write(address, buffer, size);
   }
   std::vector<Transfer> transfers;
 
  private:
-  ProcessLink& link_;
+  std::shared_ptr<ProcessLink> link_;
 };
 
 // The least any way must do: the tick's own one-word transfers, in its order,
@@ -157,7 +158,7 @@ void TickFloor(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
   Setup setup(*standin);
-  auto recording = std::make_shared<RecordingLink>(*setup.app.gameLink);
+  auto recording = std::make_shared<RecordingLink>(setup.app.gameLink);
   setup.app.gameLink = recording;
   if (!setup.Drift() || OnRepairTick(setup.app).repaired.size() != kDrifted) {
     state.SkipWithError("cannot record a tick");
