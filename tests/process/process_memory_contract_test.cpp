@@ -356,10 +356,8 @@ TEST_P(ProcessMemoryContract, ALinkFollowsPagesThatBecomeReachableAfterItsFirstT
   ASSERT_TRUE(target_->SetProtection(pages().noAccess, "r"));
   EXPECT_EQ(WriteDword(link(), pages().readOnly + 8, 0x0A0B0C0D), 1);
   EXPECT_EQ(Peek(pages().readOnly + 8, 4), HexBytes("0D 0C 0B 0A"));
-  const std::string visible = Peek(pages().noAccess + 4, 2);
-  EXPECT_EQ(ReadWord(link(), pages().noAccess + 4, -9, true),
-            static_cast<std::int16_t>(static_cast<unsigned char>(visible[0]) |
-                                      static_cast<unsigned char>(visible[1]) << 8));
+  Poke(pages().noAccess + 4, HexBytes("34 12"));
+  EXPECT_EQ(ReadWord(link(), pages().noAccess + 4, -9, true), 0x1234);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, ProcessMemoryContract,
