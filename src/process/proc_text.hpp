@@ -1,5 +1,5 @@
 // Reading the texts of Linux's /proc files that the Linux ProcessMemory
-// relies on. Pure functions on the texts, so they can be tested on any
+// relies on. Pure code on the texts, so it can be tested on any
 // system; the files themselves are read by process_memory_linux.cpp.
 #pragma once
 
