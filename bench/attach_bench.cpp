@@ -2,7 +2,9 @@
 // as a second process under a name of its own.
 #include <memory>
 
+#include "bare_transfers.hpp"
 #include "bench_files.hpp"
+#include "bench_standin.hpp"
 #include "bench_view.hpp"
 #include "benchmarks.hpp"
 #include "comparison.hpp"
@@ -21,17 +23,6 @@ namespace {
 constexpr int kRows = 468;
 constexpr int kLivePairs = 467;
 constexpr std::size_t kLiveTableBytes = 8 * kLivePairs + 4;  // single 6 to the last pair
-
-// The stand-in, started at the first call and ended when the program ends;
-// nullptr (after failing `state`) if it cannot run.
-testing::RenamedStandin* Standin(benchmark::State& state) {
-  static const auto standin = std::make_unique<testing::RenamedStandin>("San12-bench-");
-  if (!standin->problem().empty()) {
-    state.SkipWithError(standin->problem().c_str());
-    return nullptr;
-  }
-  return standin.get();
-}
 
 // The settings, the process memory and the game's name and anchor, as the
 // program has them after start-up.
@@ -89,8 +80,8 @@ void AttachOurs(benchmark::State& state) {
   }
 }
 
-// Every value read by a transfer of its own (each opens the process, reads
-// 4 bytes and closes it), with the catalogue parsed once.
+// Every value read by a transfer of its own (each opens the process's memory
+// file, reads 4 bytes and closes it), with the catalogue parsed once.
 void AttachPerWord(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
@@ -101,10 +92,11 @@ void AttachPerWord(benchmark::State& state) {
       state.SkipWithError("the stand-in was not found");
       break;
     }
+    const std::unique_ptr<ProcessLink> perWord = PerTransferLink(game.id);
     const ParameterCatalogue catalogue(setup.settings());
     ListLiveTable(
         setup.view, setup.anchor(), [&](const std::string& key) { return catalogue.Entry(key); },
-        [&](std::uint32_t offset) { return ReadDword(*setup.memory, game, setup.anchor() + offset); });
+        [&](std::uint32_t offset) { return ReadDword(*perWord, setup.anchor() + offset); });
   }
   if (setup.view.rows != kRows) state.SkipWithError("not every row was listed");
 }
@@ -118,7 +110,7 @@ void AttachPerKey(benchmark::State& state) {
   for (auto _ : state) {
     const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
     unsigned char bytes[kLiveTableBytes];
-    if (!setup.memory->Read(game, setup.anchor(), bytes, sizeof bytes).ok()) {
+    if (!setup.memory->Link(game)->Read(setup.anchor(), bytes, sizeof bytes).ok()) {
       state.SkipWithError("cannot read the stand-in");
       break;
     }
@@ -131,8 +123,8 @@ void AttachPerKey(benchmark::State& state) {
   if (setup.view.rows != kRows) state.SkipWithError("not every row was listed");
 }
 
-// The least any way must do: find the process, one transfer of the table,
-// one read and parse of the catalogue.
+// The least any way must do: find the process, one transfer of the table
+// (a bare system call), one read and parse of the catalogue.
 void AttachFloor(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
@@ -140,7 +132,7 @@ void AttachFloor(benchmark::State& state) {
   for (auto _ : state) {
     const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
     unsigned char bytes[kLiveTableBytes];
-    if (!setup.memory->Read(game, setup.anchor(), bytes, sizeof bytes).ok()) {
+    if (!MemoryFile(game.id).Read(setup.anchor(), bytes, sizeof bytes)) {
       state.SkipWithError("cannot read the stand-in");
       break;
     }
@@ -155,7 +147,8 @@ void AttachFloor(benchmark::State& state) {
 void RegisterAttachBenchmarks() {
   const std::string work = "Attach to the stand-in game, 40 KB catalogue";
   RegisterWay(work, Way::kOurs, "the whole attach handler", AttachOurs);
-  RegisterWay(work, Way::kNaive, "468 per-word transfers (open, read, close each)", AttachPerWord);
+  RegisterWay(work, Way::kNaive, "468 per-word transfers (open, read, close each)",
+              AttachPerWord);
   RegisterWay(work, Way::kNaive, "re-read + re-parse the catalogue per key", AttachPerKey);
   RegisterWay(work, Way::kFloor, "find the process + one transfer + one catalogue parse",
               AttachFloor);

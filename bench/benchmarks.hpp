@@ -10,4 +10,10 @@ void RegisterOpenBenchmarks();
 // Attaching to the stand-in game.
 void RegisterAttachBenchmarks();
 
+// One tick of the coordinate repair with six records drifted.
+void RegisterRepairBenchmarks();
+
+// One 4-byte write into the game, with few and with many mappings.
+void RegisterWriteBenchmarks();
+
 }  // namespace tarnwick::bench

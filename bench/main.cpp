@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 2;
   tarnwick::bench::RegisterOpenBenchmarks();
   tarnwick::bench::RegisterAttachBenchmarks();
+  tarnwick::bench::RegisterRepairBenchmarks();
+  tarnwick::bench::RegisterWriteBenchmarks();
   tarnwick::bench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

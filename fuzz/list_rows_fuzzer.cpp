@@ -26,14 +26,20 @@ using namespace tarnwick;
   std::abort();
 }
 
+class NoLink final : public ProcessLink {
+ public:
+  Status Check() override { return Status::NoProcess("none"); }
+  Status Read(TargetAddress, void*, std::size_t) override { return Status::NoProcess("none"); }
+  Status Write(TargetAddress, const void*, std::size_t) override {
+    return Status::NoProcess("none");
+  }
+};
+
 class NoGame final : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view) override { return {}; }
-  Status Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) override {
-    return Status::NoProcess("none");
-  }
-  Status Write(const ProcessIdentity&, TargetAddress, const void*, std::size_t) override {
-    return Status::NoProcess("none");
+  std::unique_ptr<ProcessLink> Link(const ProcessIdentity&) override {
+    return std::make_unique<NoLink>();
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "process/game_link.hpp"
 #include "process/primitives.hpp"
 #include "shell/number_text.hpp"
 #include "shell/system_texts.hpp"
@@ -32,12 +33,11 @@ bool IsIntField(const CoordinateField& field) { return field.typeName == "int"; 
 // Copies one axis's words from the reference record to record `record`,
 // word by word, each read just before it is written. A word that cannot be
 // read is not written: the record keeps its own.
-void CopyAxis(App& app, const ProcessIdentity& game, const std::string& record,
+void CopyAxis(ProcessLink& game, const std::string& reference, const std::string& record,
               const std::vector<CoordinateField>& fields) {
   for (const CoordinateField& field : fields) {
-    const std::optional<std::int32_t> reference =
-        TryReadField(app.memory, game, app.unitBaseHex, field);
-    if (reference) WriteField(app.memory, game, record, field, *reference);
+    const std::optional<std::int32_t> word = TryReadField(game, reference, field);
+    if (word) WriteField(game, record, field, *word);
   }
 }
 
@@ -49,35 +49,32 @@ bool Drifted(std::optional<std::int32_t> reference, std::optional<std::int32_t> 
 
 }  // namespace
 
-std::int32_t ReadPointerChain(ProcessMemory& memory, const ProcessIdentity& process,
-                              std::string_view baseText,
+std::int32_t ReadPointerChain(ProcessLink& link, std::string_view baseText,
                               std::initializer_list<std::string_view> offsetTexts) {
-  std::int32_t value = ReadDword(memory, process,
-                                 static_cast<TargetAddress>(ParseDigitsInRadix(baseText, 16)));
+  std::int32_t value =
+      ReadDword(link, static_cast<TargetAddress>(ParseDigitsInRadix(baseText, 16)));
   for (std::string_view offset : offsetTexts) {
     const TargetAddress next = static_cast<TargetAddress>(value) +
                                static_cast<TargetAddress>(ParseDigitsInRadix(offset, 16));
-    value = ReadDword(memory, process, next);
+    value = ReadDword(link, next);
   }
   return value;
 }
 
-std::optional<std::int32_t> TryReadField(ProcessMemory& memory, const ProcessIdentity& process,
-                                         std::string_view baseText, const CoordinateField& field) {
+std::optional<std::int32_t> TryReadField(ProcessLink& link, std::string_view baseText,
+                                         const CoordinateField& field) {
   if (!IsIntField(field)) return std::nullopt;
-  return TryReadDword(memory, process, FieldAddress(baseText, field));
+  return TryReadDword(link, FieldAddress(baseText, field));
 }
 
-std::int32_t ReadField(ProcessMemory& memory, const ProcessIdentity& process,
-                       std::string_view baseText, const CoordinateField& field) {
-  return TryReadField(memory, process, baseText, field).value_or(-1);
+std::int32_t ReadField(ProcessLink& link, std::string_view baseText, const CoordinateField& field) {
+  return TryReadField(link, baseText, field).value_or(-1);
 }
 
-std::int32_t WriteField(ProcessMemory& memory, const ProcessIdentity& process,
-                        std::string_view baseText, const CoordinateField& field,
+std::int32_t WriteField(ProcessLink& link, std::string_view baseText, const CoordinateField& field,
                         std::int32_t value) {
   if (!IsIntField(field)) return 0;
-  return WriteDword(memory, process, FieldAddress(baseText, field), value);
+  return WriteDword(link, FieldAddress(baseText, field), value);
 }
 
 Outcome ToggleCoordinateRepair(App& app) {
@@ -97,12 +94,17 @@ RepairReport RepairTick(App& app) {
     app.view.SetTimerPeriod(TimerId::kRepair, 0);
     return report;
   }
-  // The process of the last attach; once it has gone every read fails.
-  const ProcessIdentity game{app.gameTarget.processId, app.gameTarget.processStartTime};
-  const std::int32_t table = ReadPointerChain(app.memory, game, kTableRoot, {"14", "8", "4"});
+  // The process of the last attach. Once it has gone every read of the chain
+  // would fail and the chain would end in -1; the one check says so sooner.
+  ProcessLink& game = GameLink(app);
+  if (!game.Check().ok()) {
+    app.unitBaseHex = FormatHex(-1);
+    return report;
+  }
+  const std::int32_t table = ReadPointerChain(game, kTableRoot, {"14", "8", "4"});
   app.unitBaseHex = FormatHex(table);
   if (app.unitBaseHex == "FFFFFFFF") return report;
-  if (ReadPointerChain(app.memory, game, kStateRoot, {"b0"}) != kBattleState) return report;
+  if (ReadPointerChain(game, kStateRoot, {"b0"}) != kBattleState) return report;
 
   const UnitCoordinateLayout& layout = app.unitCoordinateLayout;
   if (layout.firstAxisFields.empty() || layout.secondAxisFields.empty()) return report;
@@ -115,17 +117,17 @@ RepairReport RepairTick(App& app) {
     // The presence word is record 0's, read anew for every record; a word
     // that cannot be read skips the record like a 0.
     const std::optional<std::int32_t> present =
-        TryReadField(app.memory, game, app.unitBaseHex, layout.presenceField);
+        TryReadField(game, app.unitBaseHex, layout.presenceField);
     if (!present || *present == 0) continue;
     const CoordinateField& x = layout.firstAxisFields.front();
     const CoordinateField& y = layout.secondAxisFields.front();
-    const auto x0 = TryReadField(app.memory, game, app.unitBaseHex, x);
-    const auto y0 = TryReadField(app.memory, game, app.unitBaseHex, y);
-    const auto xr = TryReadField(app.memory, game, record, x);
-    const auto yr = TryReadField(app.memory, game, record, y);
+    const auto x0 = TryReadField(game, app.unitBaseHex, x);
+    const auto y0 = TryReadField(game, app.unitBaseHex, y);
+    const auto xr = TryReadField(game, record, x);
+    const auto yr = TryReadField(game, record, y);
     RepairReport::Record repaired{kFirstCheckedRecord + i, Drifted(x0, xr), Drifted(y0, yr)};
-    if (repaired.firstAxis) CopyAxis(app, game, record, layout.firstAxisFields);
-    if (repaired.secondAxis) CopyAxis(app, game, record, layout.secondAxisFields);
+    if (repaired.firstAxis) CopyAxis(game, app.unitBaseHex, record, layout.firstAxisFields);
+    if (repaired.secondAxis) CopyAxis(game, app.unitBaseHex, record, layout.secondAxisFields);
     if (repaired.firstAxis || repaired.secondAxis) report.repaired.push_back(repaired);
   }
   return report;

@@ -19,23 +19,20 @@ namespace tarnwick {
 // for each offset in turn reads the word at (last word + offset). Texts are
 // hexadecimal digits (ParseDigitsInRadix, radix 16). A failed read gives -1
 // and the chain goes on from there, so a broken chain ends in -1.
-std::int32_t ReadPointerChain(ProcessMemory& memory, const ProcessIdentity& process,
-                              std::string_view baseText,
+std::int32_t ReadPointerChain(ProcessLink& link, std::string_view baseText,
                               std::initializer_list<std::string_view> offsetTexts);
 
 // The field's word in the record at `baseText` (hexadecimal): -1 if the field
 // is not of type "int" or the read fails.
-std::int32_t ReadField(ProcessMemory& memory, const ProcessIdentity& process,
-                       std::string_view baseText, const CoordinateField& field);
+std::int32_t ReadField(ProcessLink& link, std::string_view baseText, const CoordinateField& field);
 
 // Like ReadField, but nullopt instead of -1 when there is no word to read.
-std::optional<std::int32_t> TryReadField(ProcessMemory& memory, const ProcessIdentity& process,
-                                         std::string_view baseText, const CoordinateField& field);
+std::optional<std::int32_t> TryReadField(ProcessLink& link, std::string_view baseText,
+                                         const CoordinateField& field);
 
 // Writes `value` into the field of the record at `baseText`: 1 if written,
 // 0 if the field is not of type "int" or the write fails.
-std::int32_t WriteField(ProcessMemory& memory, const ProcessIdentity& process,
-                        std::string_view baseText, const CoordinateField& field,
+std::int32_t WriteField(ProcessLink& link, std::string_view baseText, const CoordinateField& field,
                         std::int32_t value);
 
 // "修复战场坐标": while attached, switches the repair on (check mark, timer at
@@ -58,7 +55,10 @@ struct RepairReport {
 };
 
 // The repair timer's tick: with the repair off, stops the timer; otherwise
-// repairs the drifted records of the attached game and says which.
+// repairs the drifted records of the attached game and says which. It asks
+// once whether the game still runs, through the App's link to the game (a
+// game that has ended is taken as a broken table chain), then makes only the
+// transfers of the repair, one word each, through that link.
 RepairReport RepairTick(App& app);
 
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "process/game_link.hpp"
 #include "process/primitives.hpp"
 #include "listedit/list_rows.hpp"
 #include "shell/byte_order.hpp"
@@ -28,8 +29,7 @@ ParameterEntry LiveEntry(const ParameterCatalogue& settings, const std::string& 
 Outcome AttachGame(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kNone) return Outcome::Refused();
   const ProcessIdentity game = FindProcessId(app.memory, app.gameTarget.processName);
-  app.gameTarget.processId = game.id;
-  app.gameTarget.processStartTime = game.startTime;
+  LinkGame(app, game);
   if (game.id == ProcessIdentity::kNone) {
     return Outcome::Failed(TextId::kMsgGameNotRunning, {},
                            Status::NoProcess(Text(TextId::kReasonNoProcess)));
@@ -38,7 +38,7 @@ Outcome AttachGame(App& app) {
   const std::int32_t anchor = app.gameTarget.layouts.front().liveAnchorAddress;
   std::array<unsigned char, kLiveTableBytes> bytes{};
   const Status read =
-      app.memory.Read(game, static_cast<TargetAddress>(anchor), bytes.data(), bytes.size());
+      GameLink(app).Read(static_cast<TargetAddress>(anchor), bytes.data(), bytes.size());
   if (!read.ok()) return Outcome::Failed(TextId::kMsgCannotReadGame, {read.reason()}, read);
 
   app.sourceState.sourceMode = SourceMode::kLive;
@@ -77,8 +77,7 @@ Outcome DetachSource(App& app) {
 }
 
 bool GameEditWriter::Write(const ParameterEntry& edit) {
-  const ProcessIdentity game{app_.gameTarget.processId, app_.gameTarget.processStartTime};
-  return WriteDword(app_.memory, game, static_cast<TargetAddress>(edit.location), edit.value) == 1;
+  return WriteDword(GameLink(app_), static_cast<TargetAddress>(edit.location), edit.value) == 1;
 }
 
 }  // namespace tarnwick

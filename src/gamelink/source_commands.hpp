@@ -7,8 +7,9 @@
 namespace tarnwick {
 
 // "Attch to San12     ": from no source only (otherwise refused). Finds the
-// game, reads its 468 live parameters in one transfer and lists them: single
-// 6 (row 0), then pairs 1..467. Fails with "游戏尚未运行" when the game is not
+// game, links the App to it (replacing the link of any earlier attach, even
+// when no game is found), reads its 468 live parameters in one transfer
+// through that link and lists them: single 6 (row 0), then pairs 1..467. Fails with "游戏尚未运行" when the game is not
 // running, or with "无法读取游戏内存：" and the reason when its memory cannot
 // be read, and then stays without a source.
 Outcome AttachGame(App& app);
@@ -19,7 +20,7 @@ Outcome AttachGame(App& app);
 Outcome DetachSource(App& app);
 
 // Writes pending edits into the attached game, each value as one 4-byte
-// transfer at its address.
+// transfer at its address through the App's link to the game.
 class GameEditWriter final : public PendingEditWriter {
  public:
   explicit GameEditWriter(App& app) : app_(app) {}

@@ -91,8 +91,8 @@ std::int32_t BinaryTextToInteger(std::string_view text) {
   return static_cast<std::int32_t>(sum);
 }
 
-BitRangeResult ReadBitRange(ProcessMemory& memory, const ProcessIdentity& process,
-                            TargetAddress address, std::int32_t startBit, std::int32_t endBit) {
+BitRangeResult ReadBitRange(ProcessLink& link, TargetAddress address, std::int32_t startBit,
+                            std::int32_t endBit) {
   if (endBit >= 32) {
     return {-1,
             {{Text(TextId::kMsgBitRangeEndTooLargePrefix) +
@@ -103,11 +103,11 @@ BitRangeResult ReadBitRange(ProcessMemory& memory, const ProcessIdentity& proces
   }
   std::int32_t value;
   if (endBit <= 7) {
-    value = ReadByte(memory, process, address, 0);
+    value = ReadByte(link, address, 0);
   } else if (endBit <= 15) {
-    value = ReadWord(memory, process, address);
+    value = ReadWord(link, address);
   } else {
-    value = ReadDword(memory, process, address);
+    value = ReadDword(link, address);
   }
   BinaryTextResult text = BinaryText(value, startBit, endBit);
   return {BinaryTextToInteger(text.text), std::move(text.reports)};

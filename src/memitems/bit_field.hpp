@@ -41,7 +41,7 @@ BinaryTextResult BinaryText(std::int32_t value, std::int32_t startBit, std::int3
 // low 32 bits; a character that is not a digit counts 0. Empty gives 0.
 std::int32_t BinaryTextToInteger(std::string_view text);
 
-// Bits startBit..endBit of the value at `address` in `process`: a byte (end
+// Bits startBit..endBit of the value at `address` in the linked process: a byte (end
 // bit up to 7), a 16-bit word (8..15) or a 32-bit word (16..31) is read. An
 // end bit of 32 or more reads nothing, is reported, and gives -1. A failed
 // read counts as 0 for a byte and -1 for the wider reads.
@@ -49,7 +49,7 @@ struct BitRangeResult {
   std::int32_t value = 0;
   std::vector<CodecReport> reports;
 };
-BitRangeResult ReadBitRange(ProcessMemory& memory, const ProcessIdentity& process,
-                            TargetAddress address, std::int32_t startBit, std::int32_t endBit);
+BitRangeResult ReadBitRange(ProcessLink& link, TargetAddress address, std::int32_t startBit,
+                            std::int32_t endBit);
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "process/game_link.hpp"
 #include "process/primitives.hpp"
 #include "memitems/bit_field.hpp"
 #include "shell/gbk_text.hpp"
@@ -27,10 +28,6 @@ constexpr double kPercent = 100.0;
 
 TargetAddress Address(std::string_view hexText) {
   return static_cast<TargetAddress>(ParseHexText(hexText));
-}
-
-ProcessIdentity Game(const App& app) {
-  return {app.gameTarget.processId, app.gameTarget.processStartTime};
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -70,13 +67,13 @@ class MemoryItemsDialog : public MemoryItemsDialogLogic {
   MemoryItemsBoxes OnCreated() override { return ReadBoxes(); }
 
   MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) override {
-    const ProcessIdentity game = Game(app_);
+    ProcessLink& game = GameLink(app_);
     bool written = true;
     const auto troopCap = static_cast<std::int16_t>(DecimalTextToInt(typed.troopCap));
     for (std::string_view address : kTroopCapAddresses) {
-      written &= WriteWord(app_.memory, game, Address(address), troopCap) == 1;
+      written &= WriteWord(game, Address(address), troopCap) == 1;
     }
-    written &= WriteDword(app_.memory, game, Address(kTroopCapCorrectionAddress),
+    written &= WriteDword(game, Address(kTroopCapCorrectionAddress),
                           DecimalTextToInt(typed.troopCapCorrection)) == 1;
     written &= WriteWoundedRate(app_, ParseRealText(typed.woundedRate) / kPercent);
 
@@ -92,11 +89,11 @@ class MemoryItemsDialog : public MemoryItemsDialogLogic {
 
  private:
   MemoryItemsBoxes ReadBoxes() {
-    const ProcessIdentity game = Game(app_);
+    ProcessLink& game = GameLink(app_);
     MemoryItemsBoxes boxes;
-    boxes.troopCap = FormatDecimal(ReadWord(app_.memory, game, Address(kTroopCapAddresses[0])));
+    boxes.troopCap = FormatDecimal(ReadWord(game, Address(kTroopCapAddresses[0])));
     boxes.troopCapCorrection =
-        FormatDecimal(ReadDword(app_.memory, game, Address(kTroopCapCorrectionAddress)));
+        FormatDecimal(ReadDword(game, Address(kTroopCapCorrectionAddress)));
     boxes.woundedRate = FormatRatePercent(ReadWoundedRate(app_));
     return boxes;
   }
@@ -123,24 +120,24 @@ std::uint8_t ParseHexByte(std::string_view text) {
 }
 
 double ReadWoundedRate(App& app) {
-  const ProcessIdentity game = Game(app);
-  const BitRangeResult scale = ReadBitRange(app.memory, game, Address(kWoundedRateSites.scaleByte),
+  ProcessLink& game = GameLink(app);
+  const BitRangeResult scale = ReadBitRange(game, Address(kWoundedRateSites.scaleByte),
                                             kScaleStartBit, kScaleEndBit);
   for (const CodecReport& report : scale.reports) {
     app.view.ShowMessage(report.message);
     if (report.closesDialog) app.view.CloseMemoryItemsDialog();
   }
   const std::int32_t scaleCode = scale.value;
-  const double multiplier = ReadDword(app.memory, game, Address(kWoundedRateSites.rateMultiplier));
-  const std::int32_t shift = ReadByte(app.memory, game, Address(kWoundedRateSites.shiftByte), 0);
+  const double multiplier = ReadDword(game, Address(kWoundedRateSites.rateMultiplier));
+  const std::int32_t shift = ReadByte(game, Address(kWoundedRateSites.shiftByte), 0);
   const double factor = scaleCode == 3 ? 4.0 : static_cast<double>(scaleCode);
   return ((factor * (multiplier / RateDivisor())) * 2.0) / std::ldexp(1.0, shift);
 }
 
 bool WriteWoundedRate(App& app, double rate) {
-  const ProcessIdentity game = Game(app);
+  ProcessLink& game = GameLink(app);
   bool written =
-      WriteByte(app.memory, game, Address(kWoundedRateSites.scaleByte), ParseHexByte(kScalePatch)) == 1;
+      WriteByte(game, Address(kWoundedRateSites.scaleByte), ParseHexByte(kScalePatch)) == 1;
   // Truncated toward zero, then kept within 32 bits: the cap is the game's
   // own limit; the floor keeps a very negative rate from wrapping into a
   // large positive one.
@@ -150,10 +147,10 @@ bool WriteWoundedRate(App& app, double rate) {
   if (multiplier < std::numeric_limits<std::int32_t>::min()) {
     multiplier = std::numeric_limits<std::int32_t>::min();
   }
-  written &= WriteDword(app.memory, game, Address(kWoundedRateSites.rateMultiplier),
+  written &= WriteDword(game, Address(kWoundedRateSites.rateMultiplier),
                         static_cast<std::int32_t>(multiplier)) == 1;
   written &=
-      WriteByte(app.memory, game, Address(kWoundedRateSites.shiftByte), ParseHexByte(kShiftPatch)) == 1;
+      WriteByte(game, Address(kWoundedRateSites.shiftByte), ParseHexByte(kShiftPatch)) == 1;
   return written;
 }
 

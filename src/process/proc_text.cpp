@@ -10,37 +10,11 @@
 namespace tarnwick {
 namespace {
 
-struct Mapping {
-  std::uint64_t begin = 0;
-  std::uint64_t end = 0;
-  bool writable = false;
-  bool executable = false;
-};
-
 std::optional<std::uint64_t> ParseHex(std::string_view text) {
   std::uint64_t value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
   if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
-}
-
-// One line of /proc/PID/maps: "begin-end perms offset dev inode [path]".
-std::optional<Mapping> ParseMapsLine(std::string_view line) {
-  const std::size_t dash = line.find('-');
-  const std::size_t space = line.find(' ');
-  if (dash == std::string_view::npos || space == std::string_view::npos || dash > space) {
-    return std::nullopt;
-  }
-  const auto begin = ParseHex(line.substr(0, dash));
-  const auto end = ParseHex(line.substr(dash + 1, space - dash - 1));
-  const std::string_view perms = line.substr(space + 1, 4);
-  if (!begin || !end || *end <= *begin || perms.size() < 3) return std::nullopt;
-  Mapping m;
-  m.begin = *begin;
-  m.end = *end;
-  m.writable = perms[1] == 'w';
-  m.executable = perms[2] == 'x';
-  return m;
 }
 
 }  // namespace
@@ -95,30 +69,59 @@ std::optional<ProcStat> ParseProcStat(std::string_view stat) {
   return result;
 }
 
-WriteRoute PlanWrite(std::string_view maps, std::uint64_t address, std::uint64_t size) {
-  if (size == 0) return WriteRoute::kWritable;
-  if (address + size < address) return WriteRoute::kRefuse;
-  std::vector<Mapping> mappings;
+MappingView::MappingView(std::string_view maps) {
   while (!maps.empty()) {
     const std::size_t eol = std::min(maps.find('\n'), maps.size());
-    if (const auto m = ParseMapsLine(maps.substr(0, eol))) mappings.push_back(*m);
+    // One line: "begin-end perms offset dev inode [path]".
+    const std::string_view line = maps.substr(0, eol);
     maps.remove_prefix(std::min(eol + 1, maps.size()));
+    const std::size_t dash = line.find('-');
+    const std::size_t space = line.find(' ');
+    if (dash == std::string_view::npos || space == std::string_view::npos || dash > space) {
+      continue;
+    }
+    const auto begin = ParseHex(line.substr(0, dash));
+    const auto end = ParseHex(line.substr(dash + 1, space - dash - 1));
+    const std::string_view perms = line.substr(space + 1, 4);
+    if (!begin || !end || *end <= *begin || perms.size() < 3) continue;
+    mappings_.push_back({*begin, *end, perms[0] == 'r', perms[1] == 'w', perms[2] == 'x'});
   }
-  std::sort(mappings.begin(), mappings.end(),
+  std::sort(mappings_.begin(), mappings_.end(),
             [](const Mapping& a, const Mapping& b) { return a.begin < b.begin; });
+}
 
-  WriteRoute route = WriteRoute::kWritable;
-  std::uint64_t next = address;  // first byte not yet found in a mapping
+template <typename Visit>
+bool MappingView::EveryMapping(std::uint64_t address, std::uint64_t size, Visit visit) const {
   const std::uint64_t end = address + size;
-  for (const Mapping& m : mappings) {
-    if (m.end <= next) continue;
-    if (m.begin > next) break;  // a hole before this mapping
-    if (!m.writable && !m.executable) return WriteRoute::kRefuse;
-    if (!m.writable) route = WriteRoute::kCode;
-    next = m.end;
-    if (next >= end) return route;
+  if (end < address) return false;
+  // The first mapping that ends after the address; mappings do not overlap,
+  // so their ends are in order too.
+  auto it = std::upper_bound(mappings_.begin(), mappings_.end(), address,
+                             [](std::uint64_t at, const Mapping& m) { return at < m.end; });
+  std::uint64_t next = address;  // first byte not yet found in a mapping
+  for (; it != mappings_.end(); ++it) {
+    if (it->begin > next) return false;  // a hole before this mapping
+    if (!visit(*it)) return false;
+    next = it->end;
+    if (next >= end) return true;
   }
-  return WriteRoute::kRefuse;
+  return false;
+}
+
+bool MappingView::AllowsRead(std::uint64_t address, std::uint64_t size) const {
+  if (size == 0) return true;
+  return EveryMapping(address, size, [](const Mapping& m) { return m.readable; });
+}
+
+WriteRoute MappingView::PlanWrite(std::uint64_t address, std::uint64_t size) const {
+  if (size == 0) return WriteRoute::kWritable;
+  WriteRoute route = WriteRoute::kWritable;
+  const bool reachable = EveryMapping(address, size, [&route](const Mapping& m) {
+    if (!m.writable && !m.executable) return false;
+    if (!m.writable) route = WriteRoute::kCode;
+    return true;
+  });
+  return reachable ? route : WriteRoute::kRefuse;
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,5 @@
 // Reading the texts of Linux's /proc files that the Linux ProcessMemory
-// relies on. Pure functions on the texts, so they can be tested on any
+// relies on. Pure code on the texts, so it can be tested on any
 // system; the files themselves are read by process_memory_linux.cpp.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 
@@ -33,17 +34,49 @@ struct ProcStat {
 };
 std::optional<ProcStat> ParseProcStat(std::string_view stat);
 
-// How a write of `size` bytes at `address` must be made, going by the
-// mappings that `maps` (the contents of /proc/PID/maps) lists, so that it
-// does what WriteProcessMemory does on Windows:
+// How a write must be made so that it does what WriteProcessMemory does on
+// Windows:
 //   kWritable: every byte lies in writable mappings; write as the process could.
 //   kCode: every byte lies in writable or executable mappings, some in
 //          executable ones without write access; those must be patched
 //          through /proc/PID/mem, which may write where the process may not.
 //   kRefuse: some byte is unmapped, or lies in a mapping that is neither
 //            writable nor executable (read-only or no access); write nothing.
-// A write of 0 bytes is kWritable.
 enum class WriteRoute { kWritable, kCode, kRefuse };
-WriteRoute PlanWrite(std::string_view maps, std::uint64_t address, std::uint64_t size);
+
+// The mappings of a process, as the contents of /proc/PID/maps list them,
+// for deciding whether a transfer may be made. A lookup costs O(log n) in the
+// number of mappings, plus one step for each further mapping the range
+// spans. Lines that are not mappings are passed over; the order of the lines
+// does not matter.
+class MappingView {
+ public:
+  // A view without mappings: every transfer of at least one byte is refused.
+  MappingView() = default;
+  explicit MappingView(std::string_view maps);
+
+  // True if every byte of [address, address + size) lies in readable
+  // mappings. A read of 0 bytes is always allowed.
+  bool AllowsRead(std::uint64_t address, std::uint64_t size) const;
+
+  // How a write of `size` bytes at `address` must be made. A write of 0
+  // bytes is kWritable.
+  WriteRoute PlanWrite(std::uint64_t address, std::uint64_t size) const;
+
+ private:
+  struct Mapping {
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    bool readable = false;
+    bool writable = false;
+    bool executable = false;
+  };
+  // Calls `visit` on each mapping that holds a byte of the range, in order;
+  // false if some byte of the range lies in no mapping or `visit` says no.
+  template <typename Visit>
+  bool EveryMapping(std::uint64_t address, std::uint64_t size, Visit visit) const;
+
+  std::vector<Mapping> mappings_;  // sorted by address, not overlapping
+};
 
 }  // namespace tarnwick

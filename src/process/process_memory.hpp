@@ -1,7 +1,7 @@
-// ProcessMemory: finding a process by its executable name and moving bytes
-// in and out of its memory, all or nothing. Platform files:
-// process_memory_linux.cpp, process_memory_win32.cpp; tests use
-// FakeProcessMemory (tests/support).
+// ProcessMemory: finding a process by its executable name and linking to it;
+// ProcessLink: moving bytes in and out of the linked process's memory, all or
+// nothing. Platform files: process_memory_linux.cpp, process_memory_win32.cpp;
+// tests use FakeProcessMemory (tests/support).
 //
 // A failed transfer's Status is kNoProcess (id 0, or no such process),
 // kProcessGone (the process ended, or its id now names another one),
@@ -35,6 +35,37 @@ struct ProcessIdentity {
   std::uint64_t startTime = 0;
 };
 
+// The memory of one process, reached through something bound to that process
+// for as long as the link lives: on Linux descriptors of its /proc directory
+// and of its memory, on Windows a handle to it. A link reaches the process it
+// was made for or nothing: once that process has ended every transfer fails
+// with kProcessGone, and no transfer ever reaches another process that got
+// its id. So transfers need no check of the process before them.
+class ProcessLink {
+ public:
+  virtual ~ProcessLink() = default;
+
+  // Ok while the linked process runs; otherwise the failure that transfers
+  // give now (kNoProcess, kProcessGone, kAccessDenied). One question to the
+  // system, for a caller that would rather stop early than let transfers fail.
+  virtual Status Check() = 0;
+
+  // Copies `size` bytes from `address` into `buffer`. Fails whole if any byte
+  // cannot be read (unmapped, or on a page without read access); `buffer` is
+  // then unspecified.
+  virtual Status Read(TargetAddress address, void* buffer, std::size_t size) = 0;
+
+  // Writes `size` bytes at `address` as Windows' WriteProcessMemory does:
+  // writable pages are written, code pages (execute without write) are
+  // patched and stay code, read-only and unmapped pages refuse the write.
+  // Fails whole, leaving the target unchanged, if any byte cannot be written.
+  // The Linux link decides by its own view of the pages, which it renews
+  // when the view refuses or lacks an address: a page whose protection the
+  // process lowers from writable to read-only after the view was taken is
+  // still written, as a private copy (see process_memory_linux.cpp).
+  virtual Status Write(TargetAddress address, const void* buffer, std::size_t size) = 0;
+};
+
 class ProcessMemory {
  public:
   virtual ~ProcessMemory() = default;
@@ -43,18 +74,12 @@ class ProcessMemory {
   // ignoring the case of ASCII letters only; id 0 when there is none.
   virtual ProcessIdentity FindProcess(std::string_view name) = 0;
 
-  // Copies `size` bytes from `address` in `process` into `buffer`. Fails whole
-  // if any byte cannot be read; `buffer` is then unspecified.
-  virtual Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
-                      std::size_t size) = 0;
-
-  // Writes `size` bytes at `address` in `process`, as Windows'
-  // WriteProcessMemory does: writable pages are written, code pages (execute
-  // without write) are patched, read-only and unmapped pages refuse the
-  // write. Fails whole, leaving the target unchanged, if any byte cannot be
-  // written.
-  virtual Status Write(const ProcessIdentity& process, TargetAddress address,
-                       const void* buffer, std::size_t size) = 0;
+  // A link to `process`, opened now, after checking that the process of that
+  // id still runs and, unless `process.startTime` is 0, started then. Never
+  // null: when the process cannot be linked (id 0, no such process, another
+  // process under its id, access refused) every operation of the link fails
+  // with the reason.
+  virtual std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) = 0;
 };
 
 // The platform's ProcessMemory.

@@ -1,14 +1,31 @@
 // ProcessMemory on Linux, for a game running under Wine or Proton: a Windows
 // address inside such a process is the same Linux address.
 //
-// Every operation opens /proc/PID once and reads stat, maps and mem through
-// that directory, so the start-time check and the mappings it writes by
-// belong to one process even if its id is reused meanwhile. The transfers
-// themselves go by id (process_vm_readv / process_vm_writev); the gap between
-// the check and the transfer is the only window left for a reused id.
+// A link holds two descriptors opened when it is made: the process's /proc
+// directory, checked then against the start time, and its memory file
+// /proc/PID/mem, opened through that directory. Both stay bound to that one
+// process: once it has been reaped the directory yields nothing, and the
+// memory file is bound to the process's address space, so reads and writes
+// through it return nothing once the process has ended (or execs), and can
+// never reach a process that gets the id later. Every transfer is one
+// pread or pwrite on the memory file; the start time is never read again.
+//
+// The memory file ignores page protection, so the link keeps its own view of
+// the mappings (/proc/PID/maps, read through the directory) and decides each
+// transfer by it, as Windows would: reads need readable pages, writes
+// writable or code pages (a code page is written as the process's private
+// copy, which is what Windows does when it patches code). Looking an address
+// up costs O(log n) in the number of mappings, so a transfer costs the same
+// however many mappings the game has. The view is read when the first
+// transfer needs it and read again only when it refuses a transfer or lacks
+// an address: a page mapped, or made readable or writable, since the view was
+// read is found at once, and only a refused transfer pays for reading the
+// mappings. A page whose protection the game lowers after the view was read
+// (writable to read-only, or readable to no access) is not seen until the
+// view is next read: a write there lands in the game's private copy of the
+// page where Windows would refuse it, and a read returns its bytes.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +62,9 @@ Status PosixError(int error) {
     case ESRCH:
     case ENOENT:
       return Gone();
+    case EIO:
+      // How the memory file reports a byte it cannot reach.
+      return Status::Fault(SystemText(EFAULT));
     default:
       return Status::Fault(SystemText(error));
   }
@@ -56,7 +76,7 @@ std::optional<std::string> ReadProcFile(int dir, const char* name) {
   UniqueFd fd(::openat(dir, name, O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   std::string text;
-  char buffer[4096];
+  char buffer[16384];
   while (true) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
@@ -75,47 +95,97 @@ UniqueFd OpenProcDirectory(pid_t pid) {
 
 bool IsGone(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
 
-// A process ready for one transfer.
-struct Target {
-  pid_t pid = 0;
-  UniqueFd dir;
-};
-
-// Opens `process` and checks that it is still the one meant. On failure
-// returns the result to give and leaves `target` unusable.
-Status OpenTarget(const ProcessIdentity& process, Target* target) {
-  if (process.id == ProcessIdentity::kSelf) {
-    target->pid = ::getpid();
-  } else if (process.id > 0) {
-    target->pid = process.id;
-  } else {
-    return NoProcess();
-  }
-  target->dir = OpenProcDirectory(target->pid);
-  if (!target->dir.valid()) {
-    if (errno != ENOENT) return PosixError(errno);
-    // An id without a process: ended, if it was found with a start time.
-    return process.startTime != 0 && process.id != ProcessIdentity::kSelf
-               ? Gone()
-               : NoProcess();
-  }
-  if (process.id == ProcessIdentity::kSelf || process.startTime == 0) return {};
-  const auto stat = ReadProcFile(target->dir.get(), "stat");
+// What a process's stat file says of it: ok if it still runs and, unless
+// `startTime` is 0, started then.
+Status CheckStat(int dir, std::uint64_t startTime) {
+  const auto stat = ReadProcFile(dir, "stat");
   if (!stat) return PosixError(errno);
   const auto parsed = ParseProcStat(*stat);
-  if (!parsed || parsed->startTime != process.startTime || IsGone(parsed->state)) {
-    return Gone();
-  }
+  if (!parsed || IsGone(parsed->state)) return Gone();
+  if (startTime != 0 && parsed->startTime != startTime) return Gone();
   return {};
 }
 
-// Result of a transfer call that returned `n` of `size` bytes.
-Status TransferResult(ssize_t n, std::size_t size) {
-  if (n < 0) return PosixError(errno);
-  // A short count means the range crossed into memory that cannot be reached.
-  if (static_cast<std::size_t>(n) != size) return Status::Fault(SystemText(EFAULT));
-  return {};
-}
+Status Unreachable() { return Status::Fault(SystemText(EFAULT)); }
+
+class LinuxProcessLink final : public ProcessLink {
+ public:
+  explicit LinuxProcessLink(const ProcessIdentity& process) { failure_ = Open(process); }
+
+  Status Check() override {
+    if (!failure_.ok()) return failure_;
+    return CheckStat(dir_.get(), 0);
+  }
+
+  Status Read(TargetAddress address, void* buffer, std::size_t size) override {
+    if (!failure_.ok()) return failure_;
+    if (size == 0) return {};
+    if (!view_.AllowsRead(address, size)) {
+      if (Status renewed = RenewView(); !renewed.ok()) return renewed;
+      if (!view_.AllowsRead(address, size)) return Unreachable();
+    }
+    return Result(::pread(mem_.get(), buffer, size, static_cast<off_t>(address)), size);
+  }
+
+  Status Write(TargetAddress address, const void* buffer, std::size_t size) override {
+    if (!failure_.ok()) return failure_;
+    if (size == 0) return {};
+    // Writable and code pages are both written through the memory file; the
+    // view only keeps the write off the pages Windows would refuse.
+    if (view_.PlanWrite(address, size) == WriteRoute::kRefuse) {
+      if (Status renewed = RenewView(); !renewed.ok()) return renewed;
+      if (view_.PlanWrite(address, size) == WriteRoute::kRefuse) return Unreachable();
+    }
+    return Result(::pwrite(mem_.get(), buffer, size, static_cast<off_t>(address)), size);
+  }
+
+ private:
+  // Opens the directory and the memory file of `process`, after checking it
+  // is the one meant; the failure to keep for every operation otherwise.
+  Status Open(const ProcessIdentity& process) {
+    const bool self = process.id == ProcessIdentity::kSelf;
+    if (process.id <= 0 && !self) return NoProcess();
+    const pid_t pid = self ? ::getpid() : process.id;
+    dir_ = OpenProcDirectory(pid);
+    if (!dir_.valid()) {
+      if (errno != ENOENT) return PosixError(errno);
+      // An id without a process: ended, if it was found with a start time.
+      return process.startTime != 0 && !self ? Gone() : NoProcess();
+    }
+    if (!self) {
+      if (Status same = CheckStat(dir_.get(), process.startTime); !same.ok()) return same;
+    }
+    // Opened through the directory, so it belongs to the process just checked.
+    mem_ = UniqueFd(::openat(dir_.get(), "mem", O_RDWR | O_CLOEXEC));
+    if (!mem_.valid()) return PosixError(errno);
+    return {};
+  }
+
+  // Reads the mappings again. A process without mappings has ended: its
+  // address space is gone even if the process is not yet reaped.
+  Status RenewView() {
+    const auto maps = ReadProcFile(dir_.get(), "maps");
+    if (!maps) return PosixError(errno);
+    if (maps->empty()) return Gone();
+    view_ = MappingView(*maps);
+    return {};
+  }
+
+  // Result of a pread or pwrite on the memory file that returned `n` of
+  // `size` bytes.
+  static Status Result(ssize_t n, std::size_t size) {
+    if (n < 0) return PosixError(errno);
+    // Nothing at all: the process's address space is gone.
+    if (n == 0) return Gone();
+    if (static_cast<std::size_t>(n) != size) return Unreachable();
+    return {};
+  }
+
+  Status failure_;
+  UniqueFd dir_;
+  UniqueFd mem_;
+  MappingView view_;  // empty until a transfer needs it
+};
 
 class LinuxProcessMemory final : public ProcessMemory {
  public:
@@ -145,43 +215,8 @@ class LinuxProcessMemory final : public ProcessMemory {
     return found;
   }
 
-  Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
-                    std::size_t size) override {
-    Target target;
-    if (Status opened = OpenTarget(process, &target); !opened.ok()) return opened;
-    if (size == 0) return {};
-    iovec local{buffer, size};
-    iovec remote{reinterpret_cast<void*>(static_cast<std::uintptr_t>(address)), size};
-    return TransferResult(::process_vm_readv(target.pid, &local, 1, &remote, 1, 0), size);
-  }
-
-  Status Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
-                     std::size_t size) override {
-    Target target;
-    if (Status opened = OpenTarget(process, &target); !opened.ok()) return opened;
-    if (size == 0) return {};
-    const auto maps = ReadProcFile(target.dir.get(), "maps");
-    if (!maps) return PosixError(errno);
-    switch (PlanWrite(*maps, address, size)) {
-      case WriteRoute::kRefuse:
-        // As WriteProcessMemory on a read-only, no-access or free page.
-        return Status::Fault(SystemText(EFAULT));
-      case WriteRoute::kWritable: {
-        iovec local{const_cast<void*>(buffer), size};
-        iovec remote{reinterpret_cast<void*>(static_cast<std::uintptr_t>(address)), size};
-        return TransferResult(::process_vm_writev(target.pid, &local, 1, &remote, 1, 0), size);
-      }
-      case WriteRoute::kCode: {
-        // The kernel writes through /proc/PID/mem even where the process has
-        // no write access (a private copy of the page, as Windows makes when
-        // it patches code); PlanWrite has already kept read-only data out.
-        UniqueFd mem(::openat(target.dir.get(), "mem", O_WRONLY | O_CLOEXEC));
-        if (!mem.valid()) return PosixError(errno);
-        return TransferResult(::pwrite(mem.get(), buffer, size, static_cast<off_t>(address)),
-                              size);
-      }
-    }
-    return Status::Fault(SystemText(EFAULT));
+  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override {
+    return std::make_unique<LinuxProcessLink>(process);
   }
 };
 

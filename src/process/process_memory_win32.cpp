@@ -1,5 +1,8 @@
-// ProcessMemory on Windows: Toolhelp for finding the game, and one process
-// handle per operation, opened, used for one transfer and closed.
+// ProcessMemory on Windows: Toolhelp for finding the game, and a link that
+// holds one process handle from the moment it is made. The handle keeps the
+// process object alive, so its id is not given to another process while the
+// link lives, and every transfer through it reaches that process or, once it
+// has exited, fails.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -37,31 +40,15 @@ std::uint64_t CreationTime(HANDLE process) {
   return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
 }
 
-// Opens `process` with `access` and checks that it still runs and is the one
-// meant. On failure returns the result to give; `handle` then holds nothing.
-Status OpenTarget(const ProcessIdentity& process, DWORD access, UniqueHandle* handle) {
-  if (process.id == ProcessIdentity::kSelf) {
-    *handle = UniqueHandle(GetCurrentProcess());
-    return {};
-  }
-  if (process.id <= 0) return NoProcess();
-  UniqueHandle opened(OpenProcess(access | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                 static_cast<DWORD>(process.id)));
-  if (!opened.valid()) {
-    const DWORD error = GetLastError();
-    // OpenProcess reports an id without a process as an invalid parameter.
-    if (error != ERROR_INVALID_PARAMETER) return WindowsError(error);
-    return process.startTime != 0
-               ? Gone()
-               : NoProcess();
-  }
-  // A process that has ended stays openable while anyone holds a handle to it.
+// What a link may do with the handle it holds.
+constexpr DWORD kReadAccess = PROCESS_VM_READ | PROCESS_QUERY_INFORMATION;
+constexpr DWORD kWriteAccess = kReadAccess | PROCESS_VM_WRITE | PROCESS_VM_OPERATION;
+
+// True once `process` has exited. A process that has exited stays openable
+// while anyone holds a handle to it.
+bool HasExited(HANDLE process) {
   DWORD exitCode = 0;
-  if (!GetExitCodeProcess(opened.get(), &exitCode)) return WindowsError(GetLastError());
-  if (exitCode != STILL_ACTIVE) return Gone();
-  if (process.startTime != 0 && CreationTime(opened.get()) != process.startTime) return Gone();
-  *handle = std::move(opened);
-  return {};
+  return GetExitCodeProcess(process, &exitCode) && exitCode != STILL_ACTIVE;
 }
 
 LPVOID At(std::uintptr_t address) { return reinterpret_cast<LPVOID>(address); }
@@ -128,6 +115,105 @@ bool CheckPages(HANDLE process, std::uintptr_t begin, std::uintptr_t end,
   return true;
 }
 
+class Win32ProcessLink final : public ProcessLink {
+ public:
+  explicit Win32ProcessLink(const ProcessIdentity& process) { failure_ = Open(process); }
+
+  Status Check() override {
+    if (!failure_.ok()) return failure_;
+    return HasExited(handle_.get()) ? Gone() : Status();
+  }
+
+  Status Read(TargetAddress address, void* buffer, std::size_t size) override {
+    if (!failure_.ok()) return failure_;
+    if (size == 0) return {};
+    const std::uintptr_t begin = address;
+    if (!CheckPages(handle_.get(), begin, begin + size, nullptr)) return Failed(ERROR_PARTIAL_COPY);
+    SIZE_T done = 0;
+    if (!ReadProcessMemory(handle_.get(), At(address), buffer, size, &done)) {
+      return Failed(GetLastError());
+    }
+    if (done != size) return Failed(ERROR_PARTIAL_COPY);
+    return {};
+  }
+
+  Status Write(TargetAddress address, const void* buffer, std::size_t size) override {
+    if (!failure_.ok()) return failure_;
+    if (!canWrite_) return WindowsError(ERROR_ACCESS_DENIED);
+    if (size == 0) return {};
+    // WriteProcessMemory unprotects code pages itself on Windows; Wine writes
+    // its own process only where it may already write. Patching code
+    // explicitly gives the same result on both.
+    const std::uintptr_t begin = address;
+    std::vector<CodeSpan> code;
+    if (!CheckPages(handle_.get(), begin, begin + size, &code)) return Failed(ERROR_NOACCESS);
+    std::size_t unprotected = 0;
+    DWORD error = ERROR_SUCCESS;
+    for (const CodeSpan& span : code) {
+      DWORD old = 0;
+      if (!VirtualProtectEx(handle_.get(), At(span.begin), span.size, PAGE_EXECUTE_READWRITE,
+                            &old)) {
+        error = GetLastError();
+        break;
+      }
+      ++unprotected;
+    }
+    if (error == ERROR_SUCCESS) {
+      SIZE_T done = 0;
+      if (!WriteProcessMemory(handle_.get(), At(begin), buffer, size, &done)) {
+        error = GetLastError();
+      } else if (done != size) {
+        error = ERROR_PARTIAL_COPY;
+      }
+    }
+    for (std::size_t i = 0; i < unprotected; ++i) {
+      DWORD ignored = 0;
+      VirtualProtectEx(handle_.get(), At(code[i].begin), code[i].size, code[i].protection,
+                       &ignored);
+    }
+    if (!code.empty()) FlushInstructionCache(handle_.get(), At(begin), size);
+    if (error != ERROR_SUCCESS) return Failed(error);
+    return {};
+  }
+
+ private:
+  // Opens `process` and checks that it still runs and is the one meant; the
+  // failure to keep for every operation otherwise. A process that lets this
+  // program read but not write is linked for reading: its writes are refused.
+  Status Open(const ProcessIdentity& process) {
+    if (process.id == ProcessIdentity::kSelf) {
+      handle_ = UniqueHandle(GetCurrentProcess());
+      return {};
+    }
+    if (process.id <= 0) return NoProcess();
+    const auto id = static_cast<DWORD>(process.id);
+    handle_ = UniqueHandle(OpenProcess(kWriteAccess, FALSE, id));
+    if (!handle_.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
+      handle_ = UniqueHandle(OpenProcess(kReadAccess, FALSE, id));
+      canWrite_ = false;
+    }
+    if (!handle_.valid()) {
+      const DWORD error = GetLastError();
+      // OpenProcess reports an id without a process as an invalid parameter.
+      if (error != ERROR_INVALID_PARAMETER) return WindowsError(error);
+      return process.startTime != 0 ? Gone() : NoProcess();
+    }
+    if (HasExited(handle_.get())) return Gone();
+    if (process.startTime != 0 && CreationTime(handle_.get()) != process.startTime) return Gone();
+    return {};
+  }
+
+  // The result of a transfer that failed with `error`: the process has gone,
+  // or the error stands.
+  Status Failed(DWORD error) {
+    return HasExited(handle_.get()) ? Gone() : WindowsError(error);
+  }
+
+  Status failure_;
+  UniqueHandle handle_;
+  bool canWrite_ = true;
+};
+
 class Win32ProcessMemory final : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override {
@@ -153,65 +239,8 @@ class Win32ProcessMemory final : public ProcessMemory {
     return {};
   }
 
-  Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
-                    std::size_t size) override {
-    UniqueHandle handle;
-    const DWORD access = PROCESS_VM_READ | PROCESS_QUERY_INFORMATION;
-    if (Status opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
-    if (size == 0) return {};
-    const std::uintptr_t begin = address;
-    if (!CheckPages(handle.get(), begin, begin + size, nullptr)) {
-      return WindowsError(ERROR_PARTIAL_COPY);
-    }
-    SIZE_T done = 0;
-    if (!ReadProcessMemory(handle.get(), At(address), buffer, size, &done)) {
-      return WindowsError(GetLastError());
-    }
-    if (done != size) return WindowsError(ERROR_PARTIAL_COPY);
-    return {};
-  }
-
-  Status Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
-                     std::size_t size) override {
-    UniqueHandle handle;
-    const DWORD access = PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_QUERY_INFORMATION;
-    if (Status opened = OpenTarget(process, access, &handle); !opened.ok()) return opened;
-    if (size == 0) return {};
-    // WriteProcessMemory unprotects code pages itself on Windows; Wine writes
-    // its own process only where it may already write. Patching code
-    // explicitly gives the same result on both.
-    const std::uintptr_t begin = address;
-    std::vector<CodeSpan> code;
-    if (!CheckPages(handle.get(), begin, begin + size, &code)) {
-      return WindowsError(ERROR_NOACCESS);
-    }
-    std::size_t unprotected = 0;
-    DWORD error = ERROR_SUCCESS;
-    for (const CodeSpan& span : code) {
-      DWORD old = 0;
-      if (!VirtualProtectEx(handle.get(), At(span.begin), span.size, PAGE_EXECUTE_READWRITE,
-                            &old)) {
-        error = GetLastError();
-        break;
-      }
-      ++unprotected;
-    }
-    if (error == ERROR_SUCCESS) {
-      SIZE_T done = 0;
-      if (!WriteProcessMemory(handle.get(), At(begin), buffer, size, &done)) {
-        error = GetLastError();
-      } else if (done != size) {
-        error = ERROR_PARTIAL_COPY;
-      }
-    }
-    for (std::size_t i = 0; i < unprotected; ++i) {
-      DWORD ignored = 0;
-      VirtualProtectEx(handle.get(), At(code[i].begin), code[i].size, code[i].protection,
-                       &ignored);
-    }
-    if (!code.empty()) FlushInstructionCache(handle.get(), At(begin), size);
-    if (error != ERROR_SUCCESS) return WindowsError(error);
-    return {};
+  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override {
+    return std::make_unique<Win32ProcessLink>(process);
   }
 };
 

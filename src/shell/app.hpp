@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace tarnwick {
 
 class ProcessMemory;
+class ProcessLink;
 
 // What proves a stock parameter image; see paramfile/stock_image.hpp. Tests
 // put a test image and its own digest here.
@@ -52,6 +54,10 @@ struct App {
   FileParameterTable fileParameterTable;
   LiveParameterTable liveParameterTable;
   GameTarget gameTarget;
+  // The link to the process in gameTarget, made by the last attach (see
+  // process/game_link.hpp); every game access after an attach goes through
+  // it. A detach keeps it: the repair goes on ticking against that process.
+  std::shared_ptr<ProcessLink> gameLink;
   ParameterEntry editRequest;
   // Edits not yet saved: at most one per location, in the order their
   // locations were first edited.

@@ -222,6 +222,31 @@ TEST_F(LiveModeTest, AGameThatFailsOrExitsBetweenTwoWritesLosesNoEditAndClaimsNo
   }
 }
 
+TEST_F(LiveModeTest, SavingNeverReachesAProcessThatTookTheGamesId) {
+  AttachToSynthetic();
+  EditRow(1, "11");
+  ReplaceGame(SyntheticParameterImage());
+  Run(Command::kSave);
+  EXPECT_EQ(PeekInt32(0x035F9BF0 + 8), 750);
+  EXPECT_EQ(game().SuccessfulWrites(), 0u);
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有1项修改未能写入，已保留待保存")});
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+}
+
+TEST_F(LiveModeTest, EveryGameAccessAfterTheAttachGoesThroughItsLink) {
+  AttachToSynthetic();
+  EditRow(1, "11");
+  Run(Command::kSave);
+  Run(Command::kMemoryItems);
+  Run(Command::kCoordinateRepair);
+  Tick(TimerId::kRepair);
+  Run(Command::kDetach);
+  Tick(TimerId::kRepair);
+  EXPECT_EQ(PeekInt32(0x035F9BF0 + 8), 11);
+  EXPECT_GT(game().log().size(), 4u);
+  EXPECT_EQ(game().linksMade(), 1u);
+}
+
 TEST_F(LiveModeTest, DetachingDiscardsEditsAndALaterAttachShowsTheGame) {
   AttachToSynthetic();
   EditRow(1, "5");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/system_texts.hpp"
 #include "support/live_fixture.hpp"
 #include "support/parameter_image.hpp"
 
@@ -70,6 +71,21 @@ class RepairTest : public testing::LiveFixture {
   TargetAddress table_ = kTable;
 
   std::size_t SuccessfulWrites() { return game().SuccessfulWrites(); }
+
+  // Ends the game and starts another process under its id, with the same
+  // memory: what a system that reuses ids may do.
+  void ReplaceGameKeepingItsMemory() {
+    const std::string table = game().Peek(kGameId, kTable & ~0xFFFu, 0x7000);
+    const std::string chain = game().Peek(kGameId, kChain, 0x1000);
+    const std::string roots = game().Peek(kGameId, kTableRoot & ~0xFFFu, 0x1000);
+    ReplaceGame(testing::SyntheticParameterImage());
+    game().Map(kGameId, kTable & ~0xFFFu, 0x7000, PageProtection::kReadWrite);
+    game().Poke(kGameId, kTable & ~0xFFFu, table);
+    game().Map(kGameId, kChain, 0x1000, PageProtection::kReadWrite);
+    game().Poke(kGameId, kChain, chain);
+    game().Map(kGameId, kTableRoot & ~0xFFFu, 0x1000, PageProtection::kReadWrite);
+    game().Poke(kGameId, kTableRoot & ~0xFFFu, roots);
+  }
 
   // True if every word of the axis in `record` equals record 0's.
   bool AxisLikeReference(int record, const TargetAddress (&axis)[5]) const {
@@ -207,6 +223,9 @@ TEST_F(RepairTest, AGameThatExitsOrFailsMidTickIsLeftWithWholeWordsAndNothingSai
         PokeInt32(kChain + 0x100 + 0x8, kChain + 0x200);
         PokeInt32(kStateRoot, kChain + 0x400);
         SetState(900000);
+        // A new game: attached anew; the repair stays on.
+        Run(Command::kDetach);
+        Attach();
       }
     }
   }
@@ -268,20 +287,64 @@ TEST_F(RepairTest, APresenceWordThatCannotBeReadSkipsTheRecords) {
 TEST_F(RepairTest, AGameThatIsNoLongerTheAttachedOneIsLeftAlone) {
   SetWord(8, kFirstAxis[0], 0);
   // The game exits and another process gets its id, with the same memory.
-  const std::string table = game().Peek(kGameId, kTable & ~0xFFFu, 0x7000);
-  const std::string chain = game().Peek(kGameId, kChain, 0x1000);
-  const std::string roots = game().Peek(kGameId, kTableRoot & ~0xFFFu, 0x1000);
-  game().AddProcess("San12.exe", kGameId, kGameStart + 1);
-  game().Map(kGameId, kTable & ~0xFFFu, 0x7000, PageProtection::kReadWrite);
-  game().Poke(kGameId, kTable & ~0xFFFu, table);
-  game().Map(kGameId, kChain, 0x1000, PageProtection::kReadWrite);
-  game().Poke(kGameId, kChain, chain);
-  game().Map(kGameId, kTableRoot & ~0xFFFu, 0x1000, PageProtection::kReadWrite);
-  game().Poke(kGameId, kTableRoot & ~0xFFFu, roots);
+  ReplaceGameKeepingItsMemory();
   Tick(TimerId::kRepair);
   EXPECT_EQ(SuccessfulWrites(), 0u);
   EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
   EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
+}
+
+TEST_F(RepairTest, TheNextAttachLinksTheTicksToTheGameItFinds) {
+  ReplaceGameKeepingItsMemory();
+  Run(Command::kDetach);
+  Attach();
+  SetWord(8, kFirstAxis[0], 0);
+  Tick(TimerId::kRepair);
+  EXPECT_TRUE(AxisLikeReference(8, kFirstAxis));
+}
+
+TEST_F(RepairTest, AfterADetachTheTicksGoOnAgainstTheAttachedGame) {
+  Run(Command::kDetach);
+  SetWord(8, kFirstAxis[0], 0);
+  Tick(TimerId::kRepair);
+  EXPECT_TRUE(AxisLikeReference(8, kFirstAxis));
+}
+
+TEST_F(RepairTest, AnAttachThatFindsNoGameLeavesTheTicksWithoutOne) {
+  Run(Command::kDetach);
+  app.gameTarget.processName = "Absent.exe";
+  Attach();
+  ASSERT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgGameNotRunning)});
+  // The game of the first attach still runs, but the ticks no longer reach it.
+  SetWord(8, kFirstAxis[0], 0);
+  Tick(TimerId::kRepair);
+  EXPECT_EQ(SuccessfulWrites(), 0u);
+  EXPECT_EQ(Word(8, kFirstAxis[0]), 0);
+  EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
+}
+
+TEST_F(RepairTest, ATickChecksTheGameOnceThenMakesOnlyItsOwnTransfers) {
+  for (int r = 8; r <= 13; ++r) {
+    SetWord(r, kFirstAxis[0], 0);
+    SetWord(r, kSecondAxis[0], 0);
+  }
+  const std::size_t links = game().linksMade();
+  const std::size_t checks = game().checksMade();
+  Tick(TimerId::kRepair);
+  EXPECT_EQ(game().linksMade(), links);
+  EXPECT_EQ(game().checksMade(), checks + 1);
+  // 6 chain reads, then per record 5 reads and 10 words copied.
+  const auto& log = game().log();
+  ASSERT_EQ(log.size(), 6u + 6u * (5u + 2u * 10u));
+  EXPECT_EQ(SuccessfulWrites(), 60u);
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(log[i].size, 4u) << "transfer " << i;
+    if (log[i].kind != FakeProcessMemory::TransferKind::kWrite) continue;
+    // Each word written was read from record 0 just before.
+    const auto& read = log[i - 1];
+    EXPECT_EQ(read.kind, FakeProcessMemory::TransferKind::kRead) << "transfer " << i;
+    EXPECT_EQ(read.address - table_, (log[i].address - table_) % kStride) << "transfer " << i;
+  }
 }
 
 TEST_F(RepairTest, AfterTheGameExitsTheTicksFindNothing) {
@@ -293,7 +356,7 @@ TEST_F(RepairTest, AfterTheGameExitsTheTicksFindNothing) {
 
 TEST(PointerChainTest, ReadPointerChainFollowsEachOffset) {
   testing::FakeProcessMemory memory;
-  const ProcessIdentity game = memory.AddProcess("San12.exe", 7, 1);
+  const auto game = memory.Link(memory.AddProcess("San12.exe", 7, 1));
   memory.Map(7, 0x10000, 0x1000, PageProtection::kReadWrite);
   const auto poke = [&](TargetAddress address, std::int32_t value) {
     memory.Poke(7, address, testing::WithInt32At(std::string(4, '\0'), 0, value));
@@ -302,20 +365,20 @@ TEST(PointerChainTest, ReadPointerChainFollowsEachOffset) {
   poke(0x10100 + 0x14, 0x10200);
   poke(0x10200 + 0x8, 0x10300);
   poke(0x10300 + 0x4, 1234);
-  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {}), 0x10100);
-  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {"14"}), 0x10200);
-  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {"14", "8", "4"}), 1234);
-  EXPECT_EQ(ReadPointerChain(memory, game, "10000", {"14", "8", "4", "0"}), -1);  // 1234 is unmapped
-  EXPECT_EQ(ReadPointerChain(memory, game, "20000", {"14"}), -1);  // broken at once
+  EXPECT_EQ(ReadPointerChain(*game, "10000", {}), 0x10100);
+  EXPECT_EQ(ReadPointerChain(*game, "10000", {"14"}), 0x10200);
+  EXPECT_EQ(ReadPointerChain(*game, "10000", {"14", "8", "4"}), 1234);
+  EXPECT_EQ(ReadPointerChain(*game, "10000", {"14", "8", "4", "0"}), -1);  // 1234 is unmapped
+  EXPECT_EQ(ReadPointerChain(*game, "20000", {"14"}), -1);  // broken at once
 
   const CoordinateField field{"", "14", "int"};
   const CoordinateField other{"", "14", "short"};
-  EXPECT_EQ(ReadField(memory, game, "10100", field), 0x10200);
-  EXPECT_EQ(ReadField(memory, game, "10100", other), -1);
-  EXPECT_EQ(WriteField(memory, game, "10100", other, 5), 0);
-  EXPECT_EQ(WriteField(memory, game, "10100", field, 5), 1);
-  EXPECT_EQ(ReadField(memory, game, "10100", field), 5);
-  EXPECT_EQ(WriteField(memory, game, "FFFF0000", field, 5), 0);
+  EXPECT_EQ(ReadField(*game, "10100", field), 0x10200);
+  EXPECT_EQ(ReadField(*game, "10100", other), -1);
+  EXPECT_EQ(WriteField(*game, "10100", other, 5), 0);
+  EXPECT_EQ(WriteField(*game, "10100", field, 5), 1);
+  EXPECT_EQ(ReadField(*game, "10100", field), 5);
+  EXPECT_EQ(WriteField(*game, "FFFF0000", field, 5), 0);
 }
 
 }  // namespace

@@ -190,6 +190,19 @@ TEST_F(MemoryItemsTest, WithTheGameGoneTheBoxesShowFailuresAndApplyingSaysSo) {
   EXPECT_EQ(view.memoryItemsBoxes, (MemoryItemsBoxes{"-1", "-1", "0"}));
 }
 
+TEST_F(MemoryItemsTest, AProcessThatTookTheGamesIdIsNeverReached) {
+  ReplaceGame(testing::SyntheticParameterImage());
+  game().Poke(kGameId, kTroopCaps[0], HexBytes("D0 07"));
+  const MemoryItemsBoxes created = RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+    v.memoryItemsBoxes.troopCap = "100";
+    v.ClickApply(logic);
+  });
+  EXPECT_EQ(created, (MemoryItemsBoxes{"-1", "-1", "0"}));
+  EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgGameWriteFailed)});
+  EXPECT_EQ(game().Peek(kGameId, kTroopCaps[0], 2), HexBytes("D0 07"));
+  EXPECT_EQ(game().SuccessfulWrites(), 0u);
+}
+
 TEST_F(MemoryItemsTest, OneFailedWriteIsReportedOnce) {
   game().FailNthWrite(3);  // the third troop-cap address
   RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
@@ -212,6 +225,9 @@ TEST_F(MemoryItemsTest, AnyWriteThatFailsOrAGameThatExitsIsShownAsTheGameHoldsIt
       game().Poke(kGameId, kTroopCaps[0], HexBytes("D0 07"));
       PokeInt32(kCorrection, 150);
       SetRate(0x4D, 536870911, 0);
+      // A new game: attached anew, as a player would.
+      Run(Command::kDetach);
+      Attach();
       view.messages.clear();
       if (exits) {
         if (n == 8) continue;  // exiting after the last write fails nothing
@@ -249,7 +265,7 @@ TEST_F(MemoryItemsTest, ReadBitRangeReadsTheScaleCode) {
   const Case cases[] = {{0x4D, 1}, {0xC0, 3}, {0x3F, 0}, {0x80, 2}};
   for (const auto& c : cases) {
     game().Poke(kGameId, kScaleByte, std::string(1, static_cast<char>(c.byte)));
-    const BitRangeResult read = ReadBitRange(game(), Game(), kScaleByte, 6, 7);
+    const BitRangeResult read = ReadBitRange(link(), kScaleByte, 6, 7);
     EXPECT_EQ(read.value, c.code) << int{c.byte};
     EXPECT_TRUE(read.reports.empty()) << int{c.byte};
   }
@@ -257,15 +273,15 @@ TEST_F(MemoryItemsTest, ReadBitRangeReadsTheScaleCode) {
 
 TEST_F(MemoryItemsTest, ReadBitRangeWidthFollowsTheEndBit) {
   PokeInt32(0x479260, 0x12345678);
-  EXPECT_EQ(ReadBitRange(game(), Game(), 0x479260, 8, 15).value, 0x56);     // a 16-bit read
-  EXPECT_EQ(ReadBitRange(game(), Game(), 0x479260, 16, 31).value, 0x1234);  // a 32-bit read
+  EXPECT_EQ(ReadBitRange(link(), 0x479260, 8, 15).value, 0x56);     // a 16-bit read
+  EXPECT_EQ(ReadBitRange(link(), 0x479260, 16, 31).value, 0x1234);  // a 32-bit read
   ASSERT_EQ(game().log().size(), 2u);
   EXPECT_EQ(game().log()[0].size, 2u);
   EXPECT_EQ(game().log()[1].size, 4u);
 }
 
 TEST_F(MemoryItemsTest, ReadBitRangeBeyondBit31ReadsNothing) {
-  const BitRangeResult read = ReadBitRange(game(), Game(), kScaleByte, 0, 32);
+  const BitRangeResult read = ReadBitRange(link(), kScaleByte, 0, 32);
   EXPECT_EQ(read.value, -1);
   // Each message closes the memory-items dialog, the codec's only user.
   EXPECT_EQ(read.reports,
@@ -276,7 +292,7 @@ TEST_F(MemoryItemsTest, ReadBitRangeBeyondBit31ReadsNothing) {
 
 TEST_F(MemoryItemsTest, AnUnreadableByteReadsAsZero) {
   game().EndProcess(kGameId);
-  const BitRangeResult read = ReadBitRange(game(), Game(), kScaleByte, 6, 7);
+  const BitRangeResult read = ReadBitRange(link(), kScaleByte, 6, 7);
   EXPECT_EQ(read.value, 0);
   EXPECT_TRUE(read.reports.empty());
 }

@@ -48,8 +48,20 @@ class ContractTarget {
   // or "unmapped".
   virtual std::optional<std::string> Protection(TargetAddress address) = 0;
 
+  // Gives the test page holding `address` (readWrite, readOnly, noAccess or
+  // tail) the protection "rw", "r" or "none" from the game's own side;
+  // false if it cannot.
+  virtual bool SetProtection(TargetAddress address, std::string_view protection) = 0;
+
   // Ends the game; returns once it has ended. False if it could not.
   virtual bool EndGame() = 0;
+
+  // Ends the game and starts another process under the game's name, with the
+  // game's pages as they were at the start; gameId() and the other
+  // operations then concern the new one. The fake gives it the ended game's
+  // id, as a system does that reuses ids; a system need not. False if it
+  // could not.
+  virtual bool ReplaceGame() = 0;
 
   // A read-write spot of at least 16 bytes in the memory that process id -1
   // reaches, and direct access to it.

@@ -25,20 +25,10 @@ class FakeTarget final : public ContractTarget {
     name_ = Gbk("Ｓ") + "an12-fake.exe";
 
     memory_.AddProcess("System", 4, 1);
-    memory_.AddProcess(name_, kGameId, kGameStart);
+    StartGame(kGameStart);
     memory_.AddProcess("Tarnwick.exe", kSelfId, 99);
     memory_.SetSelf(kSelfId);
     memory_.Map(kSelfId, kSelfPage, kPage, PageProtection::kReadWrite);
-
-    memory_.Map(kGameId, pages_.readWrite, kPage, PageProtection::kReadWrite);
-    memory_.Map(kGameId, pages_.readOnly, kPage, PageProtection::kReadOnly);
-    memory_.Map(kGameId, pages_.noAccess, kPage, PageProtection::kNoAccess);
-    memory_.Map(kGameId, pages_.tail, kPage, PageProtection::kReadWrite);
-    memory_.Map(kGameId, pages_.code & ~(kPage - 1), kPage, PageProtection::kReadExecute);
-    std::string pattern(4 * kPage, '\0');
-    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(i * 31 + 7);
-    memory_.Poke(kGameId, pages_.readWrite, pattern);
-    memory_.Poke(kGameId, pages_.code & ~(kPage - 1), std::string(kPage, '\xCC'));
   }
 
   const std::string& problem() const override { return problem_; }
@@ -77,8 +67,29 @@ class FakeTarget final : public ContractTarget {
     return std::nullopt;
   }
 
+  bool SetProtection(TargetAddress address, std::string_view protection) override {
+    const TargetAddress page = address & ~(kPage - 1);
+    if (page < pages_.readWrite || page >= pages_.gap) return false;
+    if (protection == "rw") {
+      memory_.Map(kGameId, page, kPage, PageProtection::kReadWrite);
+    } else if (protection == "r") {
+      memory_.Map(kGameId, page, kPage, PageProtection::kReadOnly);
+    } else if (protection == "none") {
+      memory_.Map(kGameId, page, kPage, PageProtection::kNoAccess);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
   bool EndGame() override {
     memory_.EndProcess(kGameId);
+    return true;
+  }
+
+  bool ReplaceGame() override {
+    memory_.EndProcess(kGameId);
+    StartGame(++start_);
     return true;
   }
 
@@ -89,7 +100,23 @@ class FakeTarget final : public ContractTarget {
   void SelfPoke(std::string_view bytes) override { memory_.Poke(kSelfId, selfAddress(), bytes); }
 
  private:
+  // Adds the game under kGameId, replacing any process that had it, with
+  // its pages as at the start.
+  void StartGame(std::uint64_t startTime) {
+    memory_.AddProcess(name_, kGameId, startTime);
+    memory_.Map(kGameId, pages_.readWrite, kPage, PageProtection::kReadWrite);
+    memory_.Map(kGameId, pages_.readOnly, kPage, PageProtection::kReadOnly);
+    memory_.Map(kGameId, pages_.noAccess, kPage, PageProtection::kNoAccess);
+    memory_.Map(kGameId, pages_.tail, kPage, PageProtection::kReadWrite);
+    memory_.Map(kGameId, pages_.code & ~(kPage - 1), kPage, PageProtection::kReadExecute);
+    std::string pattern(4 * kPage, '\0');
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(i * 31 + 7);
+    memory_.Poke(kGameId, pages_.readWrite, pattern);
+    memory_.Poke(kGameId, pages_.code & ~(kPage - 1), std::string(kPage, '\xCC'));
+  }
+
   FakeProcessMemory memory_;
+  std::uint64_t start_ = kGameStart;
   std::string name_;
   std::string problem_;
   ContractPages pages_;

@@ -45,7 +45,11 @@ class PlatformTarget final : public ContractTarget {
   std::optional<std::string> Protection(TargetAddress address) override {
     return game_.process().Protection(address);
   }
+  bool SetProtection(TargetAddress address, std::string_view protection) override {
+    return game_.process().SetProtection(address, protection);
+  }
   bool EndGame() override { return game_.process().Exit(); }
+  bool ReplaceGame() override { return game_.Restart(); }
 
   TargetAddress selfAddress() const override { return self_.address() + 0x40; }
   std::string SelfPeek(std::size_t size) const override {

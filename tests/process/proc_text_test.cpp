@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "support/gbk_literal.hpp"
 
 namespace tarnwick {
@@ -59,16 +61,19 @@ TEST(ProcTextTest, StatGivesStateAndStartTimeEvenWithParenthesesInTheName) {
   EXPECT_FALSE(ParseProcStat("4242 (x) S 1 1 1 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 abc 1").has_value());
 }
 
+// The mappings of a made-up process, in the order the kernel lists them.
+constexpr std::string_view kMaps =
+    "00470000-00530000 r-xp 00000000 00:00 0 \n"
+    "00530000-00531000 --xp 00000000 00:00 0 \n"
+    "03400000-03401000 rw-p 00000000 00:00 0 \n"
+    "03401000-03402000 r--p 00000000 00:00 0 \n"
+    "03402000-03403000 ---p 00000000 00:00 0 \n"
+    "03403000-03404000 rw-p 00000000 00:00 0 \n"
+    "03404000-03405000 rw-s 00000000 00:05 12                  /dev/zero (deleted)\n"
+    "7ffd1000-7ffd2000 r-xp 00000000 08:01 1234                /usr/lib/x.so\n";
+
 TEST(ProcTextTest, WritesFollowThePageProtections) {
-  const std::string maps =
-      "00470000-00530000 r-xp 00000000 00:00 0 \n"
-      "00530000-00531000 --xp 00000000 00:00 0 \n"
-      "03400000-03401000 rw-p 00000000 00:00 0 \n"
-      "03401000-03402000 r--p 00000000 00:00 0 \n"
-      "03402000-03403000 ---p 00000000 00:00 0 \n"
-      "03403000-03404000 rw-p 00000000 00:00 0 \n"
-      "03404000-03405000 rw-s 00000000 00:05 12                  /dev/zero (deleted)\n"
-      "7ffd1000-7ffd2000 r-xp 00000000 08:01 1234                /usr/lib/x.so\n";
+  const MappingView view{kMaps};
   struct Case {
     std::uint64_t address;
     std::uint64_t size;
@@ -93,13 +98,44 @@ TEST(ProcTextTest, WritesFollowThePageProtections) {
       {0x03401000, 0, WriteRoute::kWritable},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PlanWrite(maps, c.address, c.size), c.expected)
+    EXPECT_EQ(view.PlanWrite(c.address, c.size), c.expected)
         << std::hex << c.address << " + " << c.size;
   }
   // The kernel lists mappings in order, but the result must not depend on it.
-  EXPECT_EQ(PlanWrite("03401000-03402000 rw-p 0 0:0 0\n03400000-03401000 rw-p 0 0:0 0\n",
-                      0x03400FFE, 4),
+  EXPECT_EQ(MappingView("03401000-03402000 rw-p 0 0:0 0\n03400000-03401000 rw-p 0 0:0 0\n")
+                .PlanWrite(0x03400FFE, 4),
             WriteRoute::kWritable);
+  EXPECT_EQ(MappingView().PlanWrite(0x03400000, 1), WriteRoute::kRefuse);
+}
+
+TEST(ProcTextTest, ReadsNeedReadablePagesThroughout) {
+  const MappingView view{kMaps};
+  struct Case {
+    std::uint64_t address;
+    std::uint64_t size;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {0x03400000, 4, true},
+      {0x03400FFE, 4, true},   // rw into r--
+      {0x03401FFE, 4, false},  // r-- into ---
+      {0x03402000, 1, false},
+      {0x00470000, 0xC0000, true},
+      {0x0052FFFF, 2, false},  // r-x into --x
+      {0x00530000, 1, false},
+      {0x03404FFF, 2, false},  // into nothing
+      {0x0046FFFF, 2, false},  // from nothing
+      {0x00000000, 4, false},
+      {0x7FFD1FFC, 4, true},   // the end of the last mapping
+      {0x7FFD1FFD, 4, false},  // past it
+      {0x03402000, 0, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(view.AllowsRead(c.address, c.size), c.allowed)
+        << std::hex << c.address << " + " << c.size;
+  }
+  EXPECT_FALSE(MappingView().AllowsRead(0x03400000, 1));
+  EXPECT_FALSE(MappingView("not a mapping\n\n0-0 rw-p\n").AllowsRead(0, 1));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The contract of ProcessMemory and of the primitives on top of it, run
-// against every ProcessMemory: the fake, and the platform's own against the
-// stand-in game as a second process. Every write is checked through the
-// target's Peek, which asks the game itself, never through the memory under
-// test.
+// The contract of ProcessMemory, its links and the primitives on top of
+// them, run against every ProcessMemory: the fake, and the platform's own
+// against the stand-in game as a second process. Every write is checked
+// through the target's Peek, which asks the game itself, never through the
+// memory under test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,9 +31,12 @@ class ProcessMemoryContract : public ::testing::TestWithParam<Backend> {
     ASSERT_TRUE(target_->problem().empty()) << target_->problem();
     game_ = FindProcessId(memory(), target_->gameName());
     ASSERT_EQ(game_.id, target_->gameId()) << "the game was not found by its own name";
+    link_ = memory().Link(game_);
   }
 
   ProcessMemory& memory() { return target_->memory(); }
+  // The link to the game, made once the game was found.
+  ProcessLink& link() { return *link_; }
   const ContractPages& pages() const { return target_->pages(); }
 
   // The game's own view of its memory; "" (and a failure) if unreachable.
@@ -49,6 +52,7 @@ class ProcessMemoryContract : public ::testing::TestWithParam<Backend> {
 
   std::unique_ptr<ContractTarget> target_;
   ProcessIdentity game_;
+  std::unique_ptr<ProcessLink> link_;
 };
 
 TEST_P(ProcessMemoryContract, FindsTheGameIgnoringTheCaseOfAsciiLettersOnly) {
@@ -94,28 +98,31 @@ TEST_P(ProcessMemoryContract, AnAbsentNameGivesIdZeroAndIdZeroReachesNothing) {
 
   const TargetAddress at = pages().readWrite;
   const std::string before = Peek(at, 4);
+  const std::unique_ptr<ProcessLink> nothing = memory().Link(none);
+  EXPECT_EQ(nothing->Check().code(), Status::Code::kNoProcess);
   unsigned char buffer[4];
-  EXPECT_EQ(memory().Read(none, at, buffer, 4).code(), Status::Code::kNoProcess);
-  EXPECT_EQ(ReadDword(memory(), none, at), -1);
-  EXPECT_EQ(ReadWord(memory(), none, at), -1);
-  EXPECT_EQ(ReadByte(memory(), none, at), 0);
-  const Status write = memory().Write(none, at, "\x01\x02\x03\x04", 4);
+  EXPECT_EQ(nothing->Read(at, buffer, 4).code(), Status::Code::kNoProcess);
+  EXPECT_EQ(ReadDword(*nothing, at), -1);
+  EXPECT_EQ(ReadWord(*nothing, at), -1);
+  EXPECT_EQ(ReadByte(*nothing, at), 0);
+  const Status write = nothing->Write(at, "\x01\x02\x03\x04", 4);
   EXPECT_EQ(write.code(), Status::Code::kNoProcess);
   EXPECT_FALSE(write.reason().empty());
-  EXPECT_EQ(WriteDword(memory(), none, at, 0x01020304), 0);
+  EXPECT_EQ(WriteDword(*nothing, at, 0x01020304), 0);
   EXPECT_EQ(Peek(at, 4), before);
 }
 
 TEST_P(ProcessMemoryContract, ProcessIdMinusOneIsTheProgramItself) {
-  const ProcessIdentity self{ProcessIdentity::kSelf, 0};
+  const std::unique_ptr<ProcessLink> self = memory().Link({ProcessIdentity::kSelf, 0});
+  EXPECT_TRUE(self->Check().ok());
   target_->SelfPoke(HexBytes("78 56 34 12 AA BB"));
-  EXPECT_EQ(ReadDword(memory(), self, target_->selfAddress()), 0x12345678);
+  EXPECT_EQ(ReadDword(*self, target_->selfAddress()), 0x12345678);
 
-  EXPECT_EQ(WriteDword(memory(), self, target_->selfAddress() + 4, -2), 1);
+  EXPECT_EQ(WriteDword(*self, target_->selfAddress() + 4, -2), 1);
   EXPECT_EQ(target_->SelfPeek(8), HexBytes("78 56 34 12 FE FF FF FF"));
   // The game's memory at the same address is not touched.
   const std::string gameBytes = Peek(pages().readWrite, 8);
-  EXPECT_EQ(WriteBytes(memory(), self, target_->selfAddress(), HexBytes("01 02")), 1);
+  EXPECT_EQ(WriteBytes(*self, target_->selfAddress(), HexBytes("01 02")), 1);
   EXPECT_EQ(target_->SelfPeek(2), HexBytes("01 02"));
   EXPECT_EQ(Peek(pages().readWrite, 8), gameBytes);
 }
@@ -144,13 +151,13 @@ TEST_P(ProcessMemoryContract, ReadsLittleEndianValuesWithTheirSigns) {
     std::int32_t got = 0;
     switch (c.width) {
       case kByte:
-        got = ReadByte(memory(), game_, at, 9);
+        got = ReadByte(link(), at, 9);
         break;
       case kWord:
-        got = ReadWord(memory(), game_, at, 9, true);
+        got = ReadWord(link(), at, 9, true);
         break;
       case kDword:
-        got = ReadDword(memory(), game_, at, 9, true);
+        got = ReadDword(link(), at, 9, true);
         break;
     }
     EXPECT_EQ(got, c.expected) << "bytes: " << c.bytes;
@@ -169,27 +176,27 @@ TEST_P(ProcessMemoryContract, FailedReadsGiveMinusOneOrTheFallback) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     unsigned char buffer[4];
-    const Status read = memory().Read(game_, c.address, buffer, 1);
+    const Status read = link().Read(c.address, buffer, 1);
     EXPECT_EQ(read.code(), Status::Code::kFault);
     EXPECT_FALSE(read.reason().empty());
-    EXPECT_EQ(ReadDword(memory(), game_, c.address), -1);
-    EXPECT_EQ(ReadDword(memory(), game_, c.address, 7, true), 7);
-    EXPECT_EQ(ReadDword(memory(), game_, c.address, 7, false), -1);
-    EXPECT_EQ(ReadWord(memory(), game_, c.address, -2, true), -2);
-    EXPECT_EQ(ReadWord(memory(), game_, c.address, -2, false), -1);
-    EXPECT_EQ(ReadByte(memory(), game_, c.address), 0);
-    EXPECT_EQ(ReadByte(memory(), game_, c.address, 200), 200);
+    EXPECT_EQ(ReadDword(link(), c.address), -1);
+    EXPECT_EQ(ReadDword(link(), c.address, 7, true), 7);
+    EXPECT_EQ(ReadDword(link(), c.address, 7, false), -1);
+    EXPECT_EQ(ReadWord(link(), c.address, -2, true), -2);
+    EXPECT_EQ(ReadWord(link(), c.address, -2, false), -1);
+    EXPECT_EQ(ReadByte(link(), c.address), 0);
+    EXPECT_EQ(ReadByte(link(), c.address, 200), 200);
   }
 }
 
 TEST_P(ProcessMemoryContract, AReadCrossingIntoAnUnmappedPageFailsWhole) {
   const TargetAddress gap = pages().gap;
   Poke(gap - 2, HexBytes("34 12"));
-  ASSERT_EQ(ReadWord(memory(), game_, gap - 2), 4660);  // the mapped part alone reads
+  ASSERT_EQ(ReadWord(link(), gap - 2), 4660);  // the mapped part alone reads
   unsigned char buffer[4];
-  EXPECT_EQ(memory().Read(game_, gap - 2, buffer, 4).code(), Status::Code::kFault);
-  EXPECT_EQ(ReadDword(memory(), game_, gap - 2), -1);
-  EXPECT_EQ(ReadWord(memory(), game_, gap - 1), -1);
+  EXPECT_EQ(link().Read(gap - 2, buffer, 4).code(), Status::Code::kFault);
+  EXPECT_EQ(ReadDword(link(), gap - 2), -1);
+  EXPECT_EQ(ReadWord(link(), gap - 1), -1);
 }
 
 TEST_P(ProcessMemoryContract, WritesTheWholeStringOrItsLeadingBytes) {
@@ -211,21 +218,21 @@ TEST_P(ProcessMemoryContract, WritesTheWholeStringOrItsLeadingBytes) {
       {12, "AA BB", -1, 0, "00 00 00 00"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WriteBytes(memory(), game_, at + c.offset, HexBytes(c.bytes), c.length), c.result)
+    EXPECT_EQ(WriteBytes(link(), at + c.offset, HexBytes(c.bytes), c.length), c.result)
         << "bytes " << c.bytes << ", length " << c.length;
     EXPECT_EQ(Peek(at + c.offset, 4), HexBytes(c.after))
         << "bytes " << c.bytes << ", length " << c.length;
   }
-  EXPECT_EQ(WriteDword(memory(), game_, at, 0x12345678), 1);
-  EXPECT_EQ(WriteDword(memory(), game_, at + 4, -2), 1);
+  EXPECT_EQ(WriteDword(link(), at, 0x12345678), 1);
+  EXPECT_EQ(WriteDword(link(), at + 4, -2), 1);
   EXPECT_EQ(Peek(at, 8), HexBytes("78 56 34 12 FE FF FF FF"));
 }
 
 TEST_P(ProcessMemoryContract, WritingNoBytesSucceedsAndChangesNothing) {
   const TargetAddress at = pages().readWrite;
   const std::string before = Peek(at, 4);
-  EXPECT_TRUE(memory().Write(game_, at, "", 0).ok());
-  EXPECT_EQ(WriteBytes(memory(), game_, at, ""), 1);
+  EXPECT_TRUE(link().Write(at, "", 0).ok());
+  EXPECT_EQ(WriteBytes(link(), at, ""), 1);
   EXPECT_EQ(Peek(at, 4), before);
 }
 
@@ -244,11 +251,11 @@ TEST_P(ProcessMemoryContract, WritesThatReachAnUnwritableByteFailWholeAndChangeN
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = Peek(c.address, c.visible);
-    const Status write = memory().Write(game_, c.address, "\x11\x22\x33\x44", 4);
+    const Status write = link().Write(c.address, "\x11\x22\x33\x44", 4);
     EXPECT_EQ(write.code(), Status::Code::kFault);
     EXPECT_FALSE(write.reason().empty());
-    EXPECT_EQ(WriteDword(memory(), game_, c.address, 0x01020304), 0);
-    EXPECT_EQ(WriteBytes(memory(), game_, c.address, HexBytes("AA BB CC DD")), 0);
+    EXPECT_EQ(WriteDword(link(), c.address, 0x01020304), 0);
+    EXPECT_EQ(WriteBytes(link(), c.address, HexBytes("AA BB CC DD")), 0);
     EXPECT_EQ(Peek(c.address, c.visible), before);
   }
   EXPECT_EQ(target_->Protection(pages().readOnly), "r");
@@ -258,24 +265,31 @@ TEST_P(ProcessMemoryContract, WritesThatReachAnUnwritableByteFailWholeAndChangeN
 TEST_P(ProcessMemoryContract, ACodePageIsPatchedAndStaysCode) {
   const TargetAddress at = pages().code;
   ASSERT_EQ(target_->Protection(at), "rx");
-  EXPECT_EQ(WriteDword(memory(), game_, at, 0x0BADC0DE), 1);
-  EXPECT_EQ(WriteBytes(memory(), game_, at + 4, HexBytes("4D")), 1);
+  EXPECT_EQ(WriteDword(link(), at, 0x0BADC0DE), 1);
+  EXPECT_EQ(WriteBytes(link(), at + 4, HexBytes("4D")), 1);
   EXPECT_EQ(Peek(at, 6), HexBytes("DE C0 AD 0B 4D CC"));
   EXPECT_EQ(target_->Protection(at), "rx");
-  EXPECT_EQ(ReadDword(memory(), game_, at), 0x0BADC0DE);
+  EXPECT_EQ(ReadDword(link(), at), 0x0BADC0DE);
 }
 
 TEST_P(ProcessMemoryContract, AGameThatHasEndedIsGoneForEveryOperation) {
   unsigned char buffer[4];
-  ASSERT_TRUE(memory().Read(game_, pages().readWrite, buffer, 4).ok());
+  ASSERT_TRUE(link().Check().ok());
+  ASSERT_TRUE(link().Read(pages().readWrite, buffer, 4).ok());
   ASSERT_TRUE(target_->EndGame());
-  const Status read = memory().Read(game_, pages().readWrite, buffer, 4);
+  EXPECT_EQ(link().Check().code(), Status::Code::kProcessGone);
+  const Status read = link().Read(pages().readWrite, buffer, 4);
   EXPECT_EQ(read.code(), Status::Code::kProcessGone);
   EXPECT_FALSE(read.reason().empty());
-  EXPECT_EQ(memory().Write(game_, pages().readWrite, buffer, 4).code(), Status::Code::kProcessGone);
-  EXPECT_EQ(ReadDword(memory(), game_, pages().readWrite), -1);
-  EXPECT_EQ(ReadByte(memory(), game_, pages().readWrite, 5), 5);
-  EXPECT_EQ(WriteDword(memory(), game_, pages().readWrite, 1), 0);
+  EXPECT_EQ(link().Write(pages().readWrite, buffer, 4).code(), Status::Code::kProcessGone);
+  EXPECT_EQ(ReadDword(link(), pages().readWrite), -1);
+  EXPECT_EQ(ReadByte(link(), pages().readWrite, 5), 5);
+  EXPECT_EQ(WriteDword(link(), pages().readWrite, 1), 0);
+  EXPECT_EQ(WriteBytes(link(), pages().code, HexBytes("90")), 0);
+  // Linked only now, the ended game is just as gone.
+  const std::unique_ptr<ProcessLink> late = memory().Link(game_);
+  EXPECT_EQ(late->Check().code(), Status::Code::kProcessGone);
+  EXPECT_EQ(late->Read(pages().readWrite, buffer, 4).code(), Status::Code::kProcessGone);
   EXPECT_EQ(FindProcessId(memory(), target_->gameName()).id, ProcessIdentity::kNone);
 }
 
@@ -283,22 +297,67 @@ TEST_P(ProcessMemoryContract, AnIdThatNowNamesAnotherProcessFailsAndTouchesNothi
   // The game's id with another start time stands for a process that got the
   // id after the game ended.
   ASSERT_NE(game_.startTime, 0u) << "the game must be found with its start time";
-  const ProcessIdentity other{game_.id, game_.startTime + 1};
+  const std::unique_ptr<ProcessLink> other = memory().Link({game_.id, game_.startTime + 1});
   const TargetAddress at = pages().readWrite + 0x300;
   Poke(at, HexBytes("34 12 00 00"));
 
+  EXPECT_EQ(other->Check().code(), Status::Code::kProcessGone);
   unsigned char buffer[4];
-  EXPECT_EQ(memory().Read(other, at, buffer, 4).code(), Status::Code::kProcessGone);
-  EXPECT_EQ(ReadDword(memory(), other, at), -1);
-  EXPECT_EQ(memory().Write(other, at, "\x01\x02\x03\x04", 4).code(), Status::Code::kProcessGone);
-  EXPECT_EQ(WriteDword(memory(), other, at, 7), 0);
-  EXPECT_EQ(WriteBytes(memory(), other, pages().code, HexBytes("90")), 0);
+  EXPECT_EQ(other->Read(at, buffer, 4).code(), Status::Code::kProcessGone);
+  EXPECT_EQ(ReadDword(*other, at), -1);
+  EXPECT_EQ(other->Write(at, "\x01\x02\x03\x04", 4).code(), Status::Code::kProcessGone);
+  EXPECT_EQ(WriteDword(*other, at, 7), 0);
+  EXPECT_EQ(WriteBytes(*other, pages().code, HexBytes("90")), 0);
   EXPECT_EQ(Peek(at, 4), HexBytes("34 12 00 00"));
   EXPECT_EQ(Peek(pages().code, 1), HexBytes("CC"));
 
   // The right identity, and the id alone with the start time unchecked, reach it.
-  EXPECT_EQ(ReadDword(memory(), game_, at), 0x1234);
-  EXPECT_EQ(ReadDword(memory(), ProcessIdentity{game_.id, 0}, at), 0x1234);
+  EXPECT_EQ(ReadDword(link(), at), 0x1234);
+  EXPECT_EQ(ReadDword(*memory().Link({game_.id, 0}), at), 0x1234);
+}
+
+TEST_P(ProcessMemoryContract, ALinkNeverReachesTheProcessThatTookItsGamesPlace) {
+  const TargetAddress at = pages().readWrite + 0x340;
+  ASSERT_EQ(WriteDword(link(), at, 0x1111), 1);
+  ASSERT_TRUE(target_->ReplaceGame());
+  Poke(at, HexBytes("22 22 00 00"));
+
+  // Every operation of the old link fails, and none touches the newcomer,
+  // which the fake has given the old game's id.
+  EXPECT_EQ(link().Check().code(), Status::Code::kProcessGone);
+  unsigned char buffer[4];
+  EXPECT_EQ(link().Read(at, buffer, 4).code(), Status::Code::kProcessGone);
+  EXPECT_EQ(link().Write(at, "\x01\x02\x03\x04", 4).code(), Status::Code::kProcessGone);
+  EXPECT_EQ(WriteDword(link(), pages().readWrite, 7), 0);
+  EXPECT_EQ(WriteBytes(link(), pages().code, HexBytes("90")), 0);
+  EXPECT_EQ(Peek(at, 4), HexBytes("22 22 00 00"));
+  EXPECT_EQ(Peek(pages().code, 1), HexBytes("CC"));
+  // Nor does a link made now for the old identity.
+  EXPECT_EQ(WriteDword(*memory().Link(game_), at, 7), 0);
+  EXPECT_EQ(Peek(at, 4), HexBytes("22 22 00 00"));
+
+  // Found anew, the newcomer is reached through a link of its own.
+  const ProcessIdentity newcomer = FindProcessId(memory(), target_->gameName());
+  ASSERT_EQ(newcomer.id, target_->gameId());
+  const std::unique_ptr<ProcessLink> relinked = memory().Link(newcomer);
+  EXPECT_TRUE(relinked->Check().ok());
+  EXPECT_EQ(ReadDword(*relinked, at), 0x2222);
+  EXPECT_EQ(WriteDword(*relinked, at, 0x3333), 1);
+  EXPECT_EQ(Peek(at, 4), HexBytes("33 33 00 00"));
+}
+
+TEST_P(ProcessMemoryContract, ALinkFollowsPagesThatBecomeReachableAfterItsFirstTransfers) {
+  // The link has met the read-only page and the page without access...
+  ASSERT_EQ(WriteDword(link(), pages().readOnly, 1), 0);
+  ASSERT_EQ(ReadDword(link(), pages().noAccess, 9, true), 9);
+  ASSERT_EQ(WriteDword(link(), pages().readWrite, 1), 1);
+  // ...which the game then opens up.
+  ASSERT_TRUE(target_->SetProtection(pages().readOnly, "rw"));
+  ASSERT_TRUE(target_->SetProtection(pages().noAccess, "r"));
+  EXPECT_EQ(WriteDword(link(), pages().readOnly + 8, 0x0A0B0C0D), 1);
+  EXPECT_EQ(Peek(pages().readOnly + 8, 4), HexBytes("0D 0C 0B 0A"));
+  Poke(pages().noAccess + 4, HexBytes("34 12"));
+  EXPECT_EQ(ReadWord(link(), pages().noAccess + 4, -9, true), 0x1234);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fake, ProcessMemoryContract,

@@ -1,13 +1,21 @@
 // Linux only: a refusal by the system reaches the caller as kAccessDenied
-// with the text that says what to do.
+// with the text that says what to do, and a link never reaches a process
+// that got its process's id.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "process/primitives.hpp"
 #include "process/process_memory.hpp"
+#include "support/gbk_literal.hpp"
 #include "support/renamed_standin.hpp"
 #include "shell/system_texts.hpp"
+#include "shell/unique_fd.hpp"
 
 namespace tarnwick::testing {
 namespace {
@@ -39,17 +47,17 @@ TEST(LinuxProcessMemoryTest, AnotherUsersProcessIsAccessDeniedAndUntouched) {
     if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) {
       ::_exit(kCannotChangeUser);
     }
-    const auto memory = CreatePlatformProcessMemory();
+    const auto link = CreatePlatformProcessMemory()->Link(target);
     unsigned char bytes[4] = {1, 2, 3, 4};
-    Status result = memory->Read(target, addresses->readWrite, bytes, 4);
+    Status result = link->Read(addresses->readWrite, bytes, 4);
     if (result.code() != Status::Code::kAccessDenied ||
         result.reason() != Text(TextId::kReasonAccessDeniedLinux)) {
       ::_exit(kReadNotDenied);
     }
-    if (memory->Write(target, addresses->readWrite, bytes, 4).code() != Status::Code::kAccessDenied) {
+    if (link->Write(addresses->readWrite, bytes, 4).code() != Status::Code::kAccessDenied) {
       ::_exit(kWriteNotDenied);
     }
-    if (memory->Write(target, addresses->code, bytes, 4).code() != Status::Code::kAccessDenied) {
+    if (link->Write(addresses->code, bytes, 4).code() != Status::Code::kAccessDenied) {
       ::_exit(kCodeWriteNotDenied);
     }
     ::_exit(kAllDenied);
@@ -61,6 +69,54 @@ TEST(LinuxProcessMemoryTest, AnotherUsersProcessIsAccessDeniedAndUntouched) {
       << "10: cannot change user, 11: read, 12: data write, 13: code write not denied";
   EXPECT_EQ(game.process().Peek(addresses->readWrite, 4), dataBefore);
   EXPECT_EQ(game.process().Peek(addresses->code, 4), codeBefore);
+}
+
+// Sets the id the system gives next, in this program's id namespace, to
+// `id`; false if this program may not.
+bool SetNextProcessId(pid_t id) {
+  UniqueFd file(::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC));
+  if (!file.valid()) return false;
+  const std::string last = std::to_string(id - 1);
+  return ::write(file.get(), last.data(), last.size()) == static_cast<ssize_t>(last.size());
+}
+
+TEST(LinuxProcessMemoryTest, ALinkNeverReachesANewProcessUnderItsProcesssId) {
+  RenamedStandin game("San12-reused-");
+  ASSERT_TRUE(game.problem().empty()) << game.problem();
+  const auto addresses = game.process().Addresses();
+  ASSERT_TRUE(addresses.has_value()) << game.process().error();
+  const auto memory = CreatePlatformProcessMemory();
+  const ProcessIdentity found = memory->FindProcess(game.name());
+  ASSERT_EQ(found.id, game.process().id());
+  const auto link = memory->Link(found);
+  ASSERT_EQ(WriteDword(*link, addresses->readWrite, 0x1111), 1);
+  ASSERT_TRUE(game.process().Exit());
+
+  // Another stand-in under the ended game's id: the system hands out ids in
+  // turn, and the one after a given id can be set by root. Other processes
+  // starting meanwhile may take it first; then the next attempt tries again.
+  std::unique_ptr<StandinProcess> newcomer;
+  for (int attempt = 0; attempt < 50 && !newcomer; ++attempt) {
+    if (!SetNextProcessId(found.id)) {
+      GTEST_SKIP() << "this program may not choose the id of the next process (needs root)";
+    }
+    auto started = std::make_unique<StandinProcess>(game.executable());
+    ASSERT_TRUE(started->running()) << started->error();
+    if (started->id() == found.id) newcomer = std::move(started);
+  }
+  if (!newcomer) GTEST_SKIP() << "other processes kept taking the id " << found.id;
+  ASSERT_TRUE(newcomer->Poke(addresses->readWrite, HexBytes("22 22 00 00")));
+  ASSERT_EQ(memory->FindProcess(game.name()).id, found.id);
+
+  EXPECT_EQ(link->Check().code(), Status::Code::kProcessGone);
+  EXPECT_EQ(ReadDword(*link, addresses->readWrite, 9, true), 9);
+  EXPECT_EQ(link->Write(addresses->readWrite, "\x01\x02\x03\x04", 4).code(),
+            Status::Code::kProcessGone);
+  EXPECT_EQ(WriteBytes(*link, addresses->code, HexBytes("90")), 0);
+  EXPECT_EQ(newcomer->Peek(addresses->readWrite, 4), HexBytes("22 22 00 00"));
+  EXPECT_EQ(newcomer->Peek(addresses->code, 1), HexBytes("CC"));
+  // The newcomer itself is reachable under that id.
+  EXPECT_EQ(ReadDword(*memory->Link({found.id, 0}), addresses->readWrite), 0x2222);
 }
 
 }  // namespace

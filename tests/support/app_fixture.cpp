@@ -11,15 +11,28 @@ ProcessIdentity UntouchedProcessMemory::FindProcess(std::string_view) {
   return {};
 }
 
-Status UntouchedProcessMemory::Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) {
-  ADD_FAILURE() << "game memory was read";
-  return Status::NoProcess("untouched");
-}
+namespace {
 
-Status UntouchedProcessMemory::Write(const ProcessIdentity&, TargetAddress, const void*,
-                                           std::size_t) {
-  ADD_FAILURE() << "game memory was written";
-  return Status::NoProcess("untouched");
+// What an UntouchedProcessMemory's link answers, should a test go on after
+// the failure: nothing can be reached.
+class UntouchedLink final : public ProcessLink {
+ public:
+  Status Check() override { return Status::NoProcess("untouched"); }
+  Status Read(TargetAddress, void*, std::size_t) override {
+    ADD_FAILURE() << "game memory was read";
+    return Status::NoProcess("untouched");
+  }
+  Status Write(TargetAddress, const void*, std::size_t) override {
+    ADD_FAILURE() << "game memory was written";
+    return Status::NoProcess("untouched");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessLink> UntouchedProcessMemory::Link(const ProcessIdentity&) {
+  ADD_FAILURE() << "the game process was linked";
+  return std::make_unique<UntouchedLink>();
 }
 
 AppFixture::AppFixture(std::unique_ptr<ProcessMemory> processMemory)

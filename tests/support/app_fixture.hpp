@@ -22,8 +22,7 @@ namespace tarnwick::testing {
 class UntouchedProcessMemory : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override;
-  Status Read(const ProcessIdentity&, TargetAddress, void*, std::size_t) override;
-  Status Write(const ProcessIdentity&, TargetAddress, const void*, std::size_t) override;
+  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override;
 };
 
 class AppFixture : public ::testing::Test {

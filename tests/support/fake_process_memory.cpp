@@ -61,6 +61,7 @@ ProcessIdentity FakeProcessMemory::AddProcess(std::string_view name, std::int32_
                                   [id](const Process& p) { return p.id == id; }),
                    processes_.end());
   Process process;
+  process.serial = nextSerial_++;
   process.name = std::string(name);
   process.id = id;
   process.startTime = startTime;
@@ -171,14 +172,55 @@ ProcessIdentity FakeProcessMemory::FindProcess(std::string_view name) {
   return {};
 }
 
-Status FakeProcessMemory::Read(const ProcessIdentity& identity, TargetAddress address,
-                                     void* buffer, std::size_t size) {
+// A link remembers the process it was bound to when it was made, by serial,
+// so that a process added later under the same id is never reached.
+class FakeProcessMemory::FakeLink final : public ProcessLink {
+ public:
+  FakeLink(FakeProcessMemory& fake, const ProcessIdentity& identity)
+      : fake_(fake), identity_(identity) {
+    Process* process = nullptr;
+    failure_ = fake_.Resolve(identity, &process);
+    if (failure_.ok()) serial_ = process->serial;
+  }
+
+  Status Check() override { return fake_.LinkedCheck(failure_, serial_); }
+  Status Read(TargetAddress address, void* buffer, std::size_t size) override {
+    return fake_.LinkedRead(identity_, failure_, serial_, address, buffer, size);
+  }
+  Status Write(TargetAddress address, const void* buffer, std::size_t size) override {
+    return fake_.LinkedWrite(identity_, failure_, serial_, address, buffer, size);
+  }
+
+ private:
+  FakeProcessMemory& fake_;
+  ProcessIdentity identity_;
+  Status failure_;
+  std::uint64_t serial_ = 0;
+};
+
+std::unique_ptr<ProcessLink> FakeProcessMemory::Link(const ProcessIdentity& identity) {
+  ++linksMade_;
+  return std::make_unique<FakeLink>(*this, identity);
+}
+
+Status FakeProcessMemory::LinkedCheck(const Status& failure, std::uint64_t serial) {
+  ++checksMade_;
+  if (!failure.ok()) return failure;
+  Process* process = nullptr;
+  return Bound(serial, &process);
+}
+
+Status FakeProcessMemory::LinkedRead(const ProcessIdentity& identity, const Status& failure,
+                                     std::uint64_t serial, TargetAddress address, void* buffer,
+                                     std::size_t size) {
   Transfer transfer{TransferKind::kRead, identity, address, size, {}, Status::Code::kOk};
   Process* process = nullptr;
   Status result;
   if (const auto fault = TakeFault(TransferKind::kRead)) {
     result = Failure(*fault);
-  } else if (result = Resolve(identity, &process); result.ok()) {
+  } else if (!failure.ok()) {
+    result = failure;
+  } else if (result = Bound(serial, &process); result.ok()) {
     if (!Accessible(*process, address, size, Readable)) {
       result = Failure(Status::Code::kFault);
     } else {
@@ -194,7 +236,8 @@ Status FakeProcessMemory::Read(const ProcessIdentity& identity, TargetAddress ad
   return result;
 }
 
-Status FakeProcessMemory::Write(const ProcessIdentity& identity, TargetAddress address,
+Status FakeProcessMemory::LinkedWrite(const ProcessIdentity& identity, const Status& failure,
+                                      std::uint64_t serial, TargetAddress address,
                                       const void* buffer, std::size_t size) {
   const auto* in = static_cast<const unsigned char*>(buffer);
   Transfer transfer{TransferKind::kWrite, identity, address, size,
@@ -203,7 +246,9 @@ Status FakeProcessMemory::Write(const ProcessIdentity& identity, TargetAddress a
   Status result;
   if (const auto fault = TakeFault(TransferKind::kWrite)) {
     result = Failure(*fault);
-  } else if (result = Resolve(identity, &process); result.ok()) {
+  } else if (!failure.ok()) {
+    result = failure;
+  } else if (result = Bound(serial, &process); result.ok()) {
     if (!Accessible(*process, address, size, Writable)) {
       result = Failure(Status::Code::kFault);
     } else {
@@ -249,6 +294,16 @@ Status FakeProcessMemory::Resolve(const ProcessIdentity& identity, Process** pro
     return Failure(Status::Code::kProcessGone);
   }
   return {};
+}
+
+Status FakeProcessMemory::Bound(std::uint64_t serial, Process** process) {
+  for (Process& candidate : processes_) {
+    if (candidate.serial == serial && !candidate.ended) {
+      *process = &candidate;
+      return {};
+    }
+  }
+  return Failure(Status::Code::kProcessGone);
 }
 
 std::optional<Status::Code> FakeProcessMemory::TakeFault(TransferKind kind) {

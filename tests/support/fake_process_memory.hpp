@@ -1,15 +1,17 @@
 // FakeProcessMemory: a ProcessMemory over made-up processes, for tests of
 // the handlers. It keeps the contract of the platform ones (the shared
-// contract suite in tests/gamelink runs against it too): pages with
+// contract suite in tests/process runs against it too): pages with
 // protections, writes that follow Windows' rules, identities with start
-// times, processes that end. On top it injects faults and logs every
-// transfer, so a test can make the Nth write fail or assert that nothing
-// was written.
+// times, processes that end, links bound to one process. On top it injects
+// faults and logs every transfer, so a test can make the Nth write fail or
+// assert that nothing was written, and counts the links made and the
+// checks asked of them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +34,10 @@ class FakeProcessMemory final : public ProcessMemory {
 
   enum class TransferKind { kRead, kWrite };
 
-  // One call of Read or Write, as made and as answered.
+  // One Read or Write of a link, as made and as answered.
   struct Transfer {
     TransferKind kind = TransferKind::kRead;
-    ProcessIdentity process;
+    ProcessIdentity process;  // the one the link was made for
     TargetAddress address = 0;
     std::size_t size = 0;
     std::string bytes;  // for a write, the bytes offered
@@ -44,7 +46,8 @@ class FakeProcessMemory final : public ProcessMemory {
 
   // Adds a running process named `name` (GBK) with `id` > 0 and `startTime`,
   // with no pages; it replaces any process that had `id` before, as a new
-  // process that got an old one's id. Returns its identity.
+  // process that got an old one's id (links to the old one never reach it).
+  // Returns its identity.
   ProcessIdentity AddProcess(std::string_view name, std::int32_t id, std::uint64_t startTime);
 
   // Process id -1 (the program itself) then means process `id`.
@@ -87,19 +90,23 @@ class FakeProcessMemory final : public ProcessMemory {
   void ClearLog() { log_.clear(); }
   // The number of writes in the log that succeeded.
   std::size_t SuccessfulWrites() const;
+  // How many links have been made, and how many times ProcessLink::Check was
+  // called on any of them, since the start.
+  std::size_t linksMade() const { return linksMade_; }
+  std::size_t checksMade() const { return checksMade_; }
 
   ProcessIdentity FindProcess(std::string_view name) override;
-  Status Read(const ProcessIdentity& process, TargetAddress address, void* buffer,
-                    std::size_t size) override;
-  Status Write(const ProcessIdentity& process, TargetAddress address, const void* buffer,
-                     std::size_t size) override;
+  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override;
 
  private:
+  class FakeLink;
+
   struct Page {
     PageProtection protection = PageProtection::kReadWrite;
     std::vector<unsigned char> bytes = std::vector<unsigned char>(kPageSize, 0);
   };
   struct Process {
+    std::uint64_t serial = 0;  // tells this process from any other that had its id
     std::string name;
     std::int32_t id = 0;
     std::uint64_t startTime = 0;
@@ -116,6 +123,15 @@ class FakeProcessMemory final : public ProcessMemory {
   const Process* Find(std::int32_t id) const;
   // The process `identity` names now, or the failure to report.
   Status Resolve(const ProcessIdentity& identity, Process** process);
+  // The process with `serial` if it still runs, or the failure to report.
+  Status Bound(std::uint64_t serial, Process** process);
+  // The transfers of a link bound to the process with `serial`, or failing
+  // with `failure` when the link could not be made.
+  Status LinkedRead(const ProcessIdentity& identity, const Status& failure, std::uint64_t serial,
+                    TargetAddress address, void* buffer, std::size_t size);
+  Status LinkedWrite(const ProcessIdentity& identity, const Status& failure, std::uint64_t serial,
+                     TargetAddress address, const void* buffer, std::size_t size);
+  Status LinkedCheck(const Status& failure, std::uint64_t serial);
   // The fault armed for this transfer, if any; counts the transfer.
   std::optional<Status::Code> TakeFault(TransferKind kind);
   // True if every byte of the range lies on a page whose protection `allows`.
@@ -123,6 +139,9 @@ class FakeProcessMemory final : public ProcessMemory {
                   bool (*allows)(PageProtection)) const;
 
   std::vector<Process> processes_;  // in the order FindProcess sees them
+  std::uint64_t nextSerial_ = 1;
+  std::size_t linksMade_ = 0;
+  std::size_t checksMade_ = 0;
   std::int32_t self_ = 0;
   std::vector<Fault> faults_;
   std::optional<Status::Code> failEvery_;

@@ -1,5 +1,6 @@
 #include "support/live_fixture.hpp"
 
+#include "process/game_link.hpp"
 #include "support/parameter_image.hpp"
 
 namespace tarnwick::testing {
@@ -15,8 +16,16 @@ std::unique_ptr<ProcessMemory> MakeFake(FakeProcessMemory** out) {
 
 LiveFixture::LiveFixture() : AppFixture(MakeFake(&fake_)) {}
 
-void LiveFixture::StartGame(const std::string& image) {
-  game().AddProcess("San12.exe", kGameId, kGameStart);
+void LiveFixture::StartGame(const std::string& image) { StartGame(image, kGameStart); }
+
+ProcessIdentity LiveFixture::ReplaceGame(const std::string& image) {
+  game().EndProcess(kGameId);
+  StartGame(image, kGameStart + 1);
+  return {kGameId, kGameStart + 1};
+}
+
+void LiveFixture::StartGame(const std::string& image, std::uint64_t startTime) {
+  game().AddProcess("San12.exe", kGameId, startTime);
   game().Map(kGameId, kImageAddress, image.size(), PageProtection::kReadWrite);
   game().Poke(kGameId, kImageAddress, image);
   // The memory-items sites lie in the game's code.
@@ -25,6 +34,8 @@ void LiveFixture::StartGame(const std::string& image) {
 }
 
 void LiveFixture::Attach() { Run(Command::kAttach); }
+
+ProcessLink& LiveFixture::link() { return GameLink(app); }
 
 std::int32_t LiveFixture::PeekInt32(TargetAddress address) const {
   return Int32At(fake_->Peek(kGameId, address, 4), 0);

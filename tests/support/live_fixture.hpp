@@ -20,13 +20,17 @@ class LiveFixture : public AppFixture {
   LiveFixture();
 
   FakeProcessMemory& game() { return *fake_; }
-  // The identity of the game StartGame starts.
-  static ProcessIdentity Game() { return {kGameId, kGameStart}; }
+  // The App's link to the game: after Attach, to the one StartGame started.
+  ProcessLink& link();
 
   // Starts a game named "San12.exe" whose memory holds `image` (a whole
   // AdjustParam.dat) at the file image's address, and the memory-items sites
   // on code pages.
   void StartGame(const std::string& image);
+  // Ends that game and starts another process named "San12.exe" under its
+  // id, as a system that reuses ids may, with the same memory as StartGame
+  // gives it. Returns the newcomer's identity.
+  ProcessIdentity ReplaceGame(const std::string& image);
   // Attaches to it.
   void Attach();
 
@@ -34,6 +38,8 @@ class LiveFixture : public AppFixture {
   void PokeInt32(TargetAddress address, std::int32_t value);
 
  private:
+  void StartGame(const std::string& image, std::uint64_t startTime);
+
   FakeProcessMemory* fake_;
 };
 

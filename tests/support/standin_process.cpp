@@ -130,6 +130,11 @@ std::optional<std::string> StandinProcess::Protection(TargetAddress address) {
   return reply->substr(3);
 }
 
+bool StandinProcess::SetProtection(TargetAddress address, std::string_view protection) {
+  const auto reply = Command("prot " + Hex(address) + " " + std::string(protection));
+  return reply && *reply == "ok";
+}
+
 std::optional<StandinAddresses> StandinProcess::Addresses() {
   const auto reply = Command("info");
   if (!reply) return std::nullopt;

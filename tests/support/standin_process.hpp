@@ -64,6 +64,9 @@ class StandinProcess {
   // The page protection at `address` as the stand-in's system reports it
   // ("rw", "rx", "r", "x", "rwx", "none", "unmapped").
   std::optional<std::string> Protection(TargetAddress address);
+  // Gives the test page holding `address` the protection "rw", "r" or
+  // "none"; false if the stand-in cannot or has gone.
+  bool SetProtection(TargetAddress address, std::string_view protection);
   std::optional<StandinAddresses> Addresses();
 
   // Asks the stand-in to exit and waits until the process has ended and is

@@ -4,11 +4,16 @@
 // second process. It reports its own view of that memory over a line protocol,
 // so tests never check a write with the layer that made it.
 //
-// Usage: San12.exe [--image FILE] [--state N]
-//   --image FILE  the parameter image comes from FILE (its first 3,768 bytes;
-//                 a shorter file leaves the rest zero). Without it the
-//                 synthetic test image below is used.
-//   --state N     the battle state word starts as N (decimal) instead of 900000.
+// Usage: San12.exe [--image FILE] [--state N] [--mappings N]
+//   --image FILE    the parameter image comes from FILE (its first 3,768 bytes;
+//                   a shorter file leaves the rest zero). Without it the
+//                   synthetic test image below is used.
+//   --state N       the battle state word starts as N (decimal) instead of 900000.
+//   --mappings N    N (decimal, at most 8000) more mappings of one read-write
+//                   page each, from 40000000 up, one every 20000 bytes, so
+//                   that the system lists N more mappings for the process
+//                   (a game under Wine has hundreds); outside the memory that
+//                   peek and poke reach.
 //
 // Memory (addresses in hexadecimal, the same on Linux and Windows):
 //   00470000-00530000  game code: executable, not writable. Filled with CC
@@ -49,6 +54,10 @@
 //                     was written). At most 3E8 (1000) bytes.
 //   prot ADDR         "ok <p>": the system's protection of the page now, one of
 //                     rw, rx, r, x, rwx, none, unmapped.
+//   prot ADDR P       gives the test page holding ADDR (rw, ro, none or tail
+//                     of info) the protection P, one of rw, r, none; "ok", or
+//                     "err <why>" (then nothing changed). Peek and poke go on
+//                     reaching the page.
 //   exit              "bye", then exit status 0. End of input does the same
 //                     without the reply.
 // Anything else gets "err <why>".
@@ -105,15 +114,18 @@ constexpr std::uint32_t kTestGap = kTestBase + 4 * kPageSize;
 
 constexpr std::size_t kMaxTransfer = 1000;
 
+constexpr std::uint32_t kExtraMappingsBase = 0x40000000;
+constexpr long kMaxExtraMappings = 8000;
+
 // A stretch of the memory above with one protection; peek and poke reach
-// exactly these.
+// exactly these. "prot ADDR P" changes the protection of a test page.
 struct Region {
   std::uint32_t base;
   std::uint32_t size;
   Protection protection;
 };
 
-constexpr Region kRegions[] = {
+Region gRegions[] = {
     {kCodeBase, kCodeSize, Protection::kReadExecute},
     {kDataBase, kDataSize, Protection::kReadWrite},
     {kImageRegion, kImageRegionSize, Protection::kReadWrite},
@@ -193,8 +205,8 @@ bool SetUpTestPages() {
          Unmap(kTestGap, kTestBase + kTestSize - kTestGap);
 }
 
-const Region* RegionAt(std::uint32_t address) {
-  for (const Region& region : kRegions) {
+Region* RegionAt(std::uint32_t address) {
+  for (Region& region : gRegions) {
     if (address >= region.base && address - region.base < region.size) return &region;
   }
   return nullptr;
@@ -310,10 +322,47 @@ void Poke(char* args) {
                                                                      : "err cannot reach the memory");
 }
 
+bool ParseProtection(const char* text, Protection* protection) {
+  if (std::strcmp(text, "rw") == 0) {
+    *protection = Protection::kReadWrite;
+  } else if (std::strcmp(text, "r") == 0) {
+    *protection = Protection::kReadOnly;
+  } else if (std::strcmp(text, "none") == 0) {
+    *protection = Protection::kNoAccess;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void SetProtection(std::uint32_t address, const char* text) {
+  Protection protection;
+  if (!ParseProtection(text, &protection)) {
+    Reply("err usage: prot ADDR P (P one of rw, r, none)");
+    return;
+  }
+  Region* region = RegionAt(address);
+  if (!region || region->base < kTestBase || region->base >= kTestGap) {
+    Reply("err not a test page");
+    return;
+  }
+  if (!Protect(region->base, region->size, protection)) {
+    Reply("err cannot protect the page");
+    return;
+  }
+  region->protection = protection;
+  Reply("ok");
+}
+
 void Prot(char* args) {
   std::uint64_t address = 0;
   if (!ParseHex(&args, &address) || address > UINT32_MAX) {
-    Reply("err usage: prot ADDR");
+    Reply("err usage: prot ADDR [P]");
+    return;
+  }
+  while (*args == ' ') ++args;
+  if (*args != '\0') {
+    SetProtection(static_cast<std::uint32_t>(address), args);
     return;
   }
   char line[64];
@@ -376,18 +425,28 @@ int main(int argc, char** argv) {
   using namespace standin;
   const char* imagePath = nullptr;
   std::int32_t state = kDefaultState;
+  long extraMappings = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc) {
       imagePath = argv[++i];
     } else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc) {
       state = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
+    } else if (std::strcmp(argv[i], "--mappings") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      extraMappings = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || extraMappings < 0 || extraMappings > kMaxExtraMappings) {
+        std::fprintf(stderr, "San12.exe: --mappings takes a number from 0 to %ld\n",
+                     kMaxExtraMappings);
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: San12.exe [--image FILE] [--state N]\n");
+      std::fprintf(stderr, "usage: San12.exe [--image FILE] [--state N] [--mappings N]\n");
       return 2;
     }
   }
   if (!SetUpCode() || !MapFixed(kDataBase, kDataSize) || !MapFixed(kImageRegion, kImageRegionSize) ||
-      !SetUpTestPages()) {
+      !SetUpTestPages() ||
+      !MapPageEach(kExtraMappingsBase, static_cast<std::uint32_t>(extraMappings))) {
     return 2;
   }
   if (imagePath) {

@@ -15,6 +15,15 @@ enum class Protection { kNoAccess, kReadOnly, kReadWrite, kReadExecute };
 // REQUIRES: address and size are multiples of 64 KiB.
 bool MapFixed(std::uint32_t address, std::uint32_t size);
 
+// The distance between the pages that MapPageEach makes: 128 KiB, a multiple
+// of Windows' allocation granularity.
+inline constexpr std::uint32_t kPageEachStride = 0x20000;
+
+// Makes `count` pages, readable and writable, at `address` and every
+// kPageEachStride bytes after it, each a mapping of its own. False if any of
+// them is taken. REQUIRES: address is a multiple of 64 KiB.
+bool MapPageEach(std::uint32_t address, std::uint32_t count);
+
 // Makes the game's code range [address, address + size) readable and
 // writable for filling; Protect() then gives it its final protection.
 // False if the range cannot be placed at those addresses.

@@ -46,6 +46,22 @@ bool MapFixed(std::uint32_t address, std::uint32_t size) {
   return true;
 }
 
+bool MapPageEach(std::uint32_t address, std::uint32_t count) {
+  const long page = sysconf(_SC_PAGESIZE);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    void* want = HostPointer(address + i * kPageEachStride);
+    void* got = mmap(want, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (got != want) {
+      if (got != MAP_FAILED) munmap(got, static_cast<std::size_t>(page));
+      std::fprintf(stderr, "San12.exe: cannot map a page at %p: %s\n", want,
+                   got == MAP_FAILED ? std::strerror(errno) : "taken");
+      return false;
+    }
+  }
+  return true;
+}
+
 bool PrepareCodeRange(std::uint32_t address, std::uint32_t size) {
   return MapFixed(address, size);
 }

@@ -50,6 +50,20 @@ bool MapFixed(std::uint32_t address, std::uint32_t size) {
   return true;
 }
 
+bool MapPageEach(std::uint32_t address, std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    void* want = HostPointer(address + i * kPageEachStride);
+    void* got = VirtualAlloc(want, 0x1000, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (got != want) {
+      const DWORD error = GetLastError();
+      if (got) VirtualFree(got, 0, MEM_RELEASE);
+      std::fprintf(stderr, "San12.exe: cannot allocate a page at %p (error %lu)\n", want, error);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool PrepareCodeRange(std::uint32_t address, std::uint32_t size) {
   const auto start = reinterpret_cast<std::uintptr_t>(game_code_start);
   if (start > address || start + kGameCodeSectionSize < std::uintptr_t{address} + size) {
