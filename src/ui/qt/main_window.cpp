@@ -286,6 +286,9 @@ void MainWindow::ShowMessage(const std::string& text) {
   // program's task-modal box.
   QMessageBox box(QMessageBox::NoIcon, Qs(TextId::kMessageCaption), Qs(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  // A message may carry a command for the user to copy (how to grant
+  // access to the game).
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

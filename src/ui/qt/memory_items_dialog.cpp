@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 #include "ui/qt/edit_dialog.hpp"
 #include "ui/qt/integer_box.hpp"
 #include "ui/qt/placement.hpp"
@@ -89,9 +91,15 @@ class MemoryItemsDialog final : public QDialog {
   }
 
   void Show(const MemoryItemsBoxes& boxes) {
-    troopCap_->setText(Qs(boxes.troopCap));
-    troopCapCorrection_->setText(Qs(boxes.troopCapCorrection));
-    woundedRate_->setText(Qs(boxes.woundedRate));
+    const std::pair<IntegerBox*, const std::string*> shown[] = {
+        {troopCap_, &boxes.troopCap},
+        {troopCapCorrection_, &boxes.troopCapCorrection},
+        {woundedRate_, &boxes.woundedRate}};
+    for (const auto& [box, text] : shown) {
+      box->setText(Qs(*text));
+      // A text longer than the box (a rate of 13 digits) shows its start.
+      box->setCursorPosition(0);
+    }
   }
 
   MemoryItemsDialogLogic& logic_;

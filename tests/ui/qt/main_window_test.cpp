@@ -677,6 +677,7 @@ TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
   int buttons = 0;
   QWidget* owner = &window;
   Qt::WindowModality modality = Qt::NonModal;
+  bool selectable = false;
   ModalAnswerer box([](QWidget* w) { return IsMessageBoxWith(w, QString()); },
                     [&](QWidget* shown) {
                       auto* message = qobject_cast<QMessageBox*>(shown);
@@ -684,6 +685,7 @@ TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
                       buttons = static_cast<int>(message->buttons().size());
                       owner = message->parentWidget();
                       modality = message->windowModality();
+                      selectable = message->textInteractionFlags() & Qt::TextSelectableByMouse;
                       EXPECT_EQ(QApplication::activeModalWidget(), message);
                       message->button(QMessageBox::Ok)->click();
                     });
@@ -694,6 +696,7 @@ TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
   EXPECT_EQ(buttons, 1);
   EXPECT_EQ(owner, nullptr);
   EXPECT_EQ(modality, Qt::ApplicationModal) << "the program's windows wait for the answer";
+  EXPECT_TRUE(selectable) << "a command in a message can be copied";
 }
 
 TEST_F(QtWindowTest, RepairCheckMarkStaysOffWhenTheCommandIsRefused) {
@@ -867,6 +870,7 @@ TEST_F(QtWindowTest, MemoryItemsDialogShowsAndAppliesThroughItsLogic) {
 
     auto* troopCap = Child<QLineEdit>(box, qt::kTroopCapBoxName);
     auto* rate = Child<QLineEdit>(box, qt::kWoundedRateBoxName);
+    EXPECT_EQ(rate->cursorPosition(), 0) << "a rate longer than its box shows its start";
     troopCap->setFocus();
     troopCap->selectAll();
     QTest::keyClicks(troopCap, QStringLiteral("40000"));  // beyond 16 bits
