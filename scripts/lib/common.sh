@@ -5,15 +5,21 @@ TARNWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 TARNWICK_JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Debian packages the project needs, by purpose.
-# Building the Windows program, and running it under Wine on the user's
-# display (x11-utils: xdpyinfo, to check that display first): all that
-# scripts/run installs.
+# Building the Windows program, and running it (or the Windows stand-in game)
+# under Wine on the user's display (x11-utils: xdpyinfo, to check that
+# display first).
 TARNWICK_CROSS_BUILD_PACKAGES="cmake make g++-mingw-w64-x86-64"
 TARNWICK_WINE_PACKAGES="wine wine64 fonts-noto-cjk x11-utils"
-TARNWICK_RUN_PACKAGES="$TARNWICK_CROSS_BUILD_PACKAGES $TARNWICK_WINE_PACKAGES"
-# The native build, and what only the tests need: GoogleTest (its sources too,
-# for the MinGW build), Google Benchmark, and an X server of their own.
-TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev"
+# The native build, with the Linux window: Qt 6 Widgets and Qt Test, whose
+# package brings the X11 and offscreen platform plugins (qt6-qpa-plugins).
+TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev qt6-base-dev"
+# Running the Linux window: the native build, its list's font (Noto Sans Mono
+# CJK SC) and xdpyinfo.
+TARNWICK_NATIVE_RUN_PACKAGES="$TARNWICK_NATIVE_BUILD_PACKAGES fonts-noto-cjk x11-utils"
+# All that scripts/run may install, whichever program it starts.
+TARNWICK_RUN_PACKAGES="$TARNWICK_NATIVE_RUN_PACKAGES $TARNWICK_CROSS_BUILD_PACKAGES $TARNWICK_WINE_PACKAGES"
+# What only the tests need: GoogleTest (its sources too, for the MinGW
+# build), Google Benchmark, and an X server of their own.
 TARNWICK_TEST_PACKAGES="libgtest-dev googletest libbenchmark-dev xvfb xauth"
 # The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
 TARNWICK_FUZZ_PACKAGES="clang libclang-rt-14-dev libfuzzer-14-dev"

@@ -39,6 +39,7 @@
 
 #include "process/proc_text.hpp"
 #include "process/process_memory.hpp"
+#include "shell/gbk_convert.hpp"
 #include "shell/gbk_text.hpp"
 #include "shell/system_error.hpp"
 #include "shell/unique_fd.hpp"
@@ -52,13 +53,36 @@ std::string SystemText(int error) { return SystemErrorText(static_cast<unsigned 
 Status Gone() { return Status::ProcessGone(Text(TextId::kReasonProcessGone)); }
 Status NoProcess() { return Status::NoProcess(Text(TextId::kReasonNoProcess)); }
 
+// `word` as one word of a shell command line: as it is when it holds only
+// characters that no shell treats specially, else in single quotes.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_-+=.,/:@%") == std::string::npos;
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Why access was refused and what the user can do, with the running
+// program's own path in the command that grants it access.
+Status AccessDenied() {
+  std::string program(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", program.data(), program.size());
+  program.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  if (program.empty()) program = "tarnwick";
+  return Status::AccessDenied(
+      FormatText(TextId::kReasonAccessDeniedLinux, {Utf8ToGbkLossy(ShellWord(program))}));
+}
+
 // The one place where the system's error numbers become results.
 Status PosixError(int error) {
   switch (error) {
     case EPERM:
     case EACCES:
       // Yama's ptrace_scope, or a process of another user.
-      return Status::AccessDenied(Text(TextId::kReasonAccessDeniedLinux));
+      return AccessDenied();
     case ESRCH:
     case ENOENT:
       return Gone();

@@ -37,6 +37,8 @@ constexpr Entry kTexts[] = {
     {TextId::kEditDialogCaption, "修改引用项数值"},
     {TextId::kButtonConfirm, "确认"},
     {TextId::kButtonCancel, "取消"},
+    {TextId::kButtonYes, "是"},
+    {TextId::kButtonNo, "否"},
     {TextId::kLabelTroopCap, "带兵最大上限"},
     {TextId::kLabelTroopCapCorrection, "带兵上限修正"},
     {TextId::kLabelWoundedRate, "伤兵生成率"},
@@ -65,8 +67,13 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgGameWriteFailed, "写入游戏内存失败"},
     {TextId::kMsgNoStockImage, "未找到原版参数文件：请先打开一次未修改过的AdjustParam.dat"},
     {TextId::kReasonAccessDeniedLinux,
-     "权限不足：系统不允许本程序读写游戏进程的内存。请以root身份运行Tarnwick，"
-     "或执行 sudo sysctl kernel.yama.ptrace_scope=0 后重试。"},
+     "权限不足：Linux不允许本程序读写游戏进程的内存。Tarnwick直接读写游戏内存中的参数，"
+     "Linux只让有权调试（ptrace）游戏进程的程序这样做：Yama的ptrace_scope设置不为0时，"
+     "程序不能调试不是由它自己启动的进程；其他用户的进程也不能调试。\n"
+     "请任选一种办法，然后重试：\n"
+     "1. 给本程序调试权限：sudo setcap cap_sys_ptrace=eip {}\n"
+     "2. 以运行游戏的用户身份运行本程序，并执行 sudo sysctl kernel.yama.ptrace_scope=0"
+     "（重启后恢复原设置）"},
     {TextId::kReasonAccessDeniedWindows,
      "权限不足：系统拒绝本程序访问游戏进程。请以管理员身份运行Tarnwick后重试。"},
     {TextId::kReasonProcessGone, "游戏进程已退出"},

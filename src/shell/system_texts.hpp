@@ -32,6 +32,8 @@ enum class TextId {
   kEditDialogCaption,
   kButtonConfirm,
   kButtonCancel,
+  kButtonYes,
+  kButtonNo,
   kLabelTroopCap,
   kLabelTroopCapCorrection,
   kLabelWoundedRate,
@@ -61,7 +63,7 @@ enum class TextId {
   kMsgCannotReadGame,
   kMsgGameWriteFailed,
   kMsgNoStockImage,
-  kReasonAccessDeniedLinux,
+  kReasonAccessDeniedLinux,  // "{}": the running program's path, as one shell word
   kReasonAccessDeniedWindows,
   kReasonProcessGone,
   kReasonNoProcess,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,12 @@ TEST(LinuxProcessMemoryTest, AnotherUsersProcessIsAccessDeniedAndUntouched) {
   const auto codeBefore = game.process().Peek(addresses->code, 4);
   ASSERT_TRUE(dataBefore && codeBefore);
 
+  // The reason names this program in the command that grants it access.
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  ASSERT_EQ(program.find_first_of(" '\"$"), std::string::npos) << "a path the shell takes as it is";
+  const std::string reason = FormatText(TextId::kReasonAccessDeniedLinux, {program});
+  ASSERT_NE(reason.find("sudo setcap cap_sys_ptrace=eip " + program + "\n"), std::string::npos);
+
   const ProcessIdentity target{game.process().id(), 0};
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -51,7 +58,7 @@ TEST(LinuxProcessMemoryTest, AnotherUsersProcessIsAccessDeniedAndUntouched) {
     unsigned char bytes[4] = {1, 2, 3, 4};
     Status result = link->Read(addresses->readWrite, bytes, 4);
     if (result.code() != Status::Code::kAccessDenied ||
-        result.reason() != Text(TextId::kReasonAccessDeniedLinux)) {
+        result.reason() != reason) {
       ::_exit(kReadNotDenied);
     }
     if (link->Write(addresses->readWrite, bytes, 4).code() != Status::Code::kAccessDenied) {

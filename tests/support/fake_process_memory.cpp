@@ -19,7 +19,7 @@ Status Failure(Status::Code code) {
     case Status::Code::kProcessGone:
       return Status::ProcessGone(Text(TextId::kReasonProcessGone));
     case Status::Code::kAccessDenied:
-      return Status::AccessDenied(Text(TextId::kReasonAccessDeniedLinux));
+      return Status::AccessDenied(FormatText(TextId::kReasonAccessDeniedLinux, {"tarnwick"}));
     case Status::Code::kFault:
       return Status::Fault("fake: a page of the range cannot be reached");
     default:
