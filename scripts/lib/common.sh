@@ -5,15 +5,18 @@ TARNWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 TARNWICK_JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Debian packages the project needs, by purpose.
+# The command line's header-only libraries (CLI11, nlohmann/json), which
+# both builds compile.
+TARNWICK_CLI_BUILD_PACKAGES="libcli11-dev nlohmann-json3-dev"
 # Building the Windows program, and running it under Wine on the user's
 # display (x11-utils: xdpyinfo, to check that display first): all that
 # scripts/run installs.
-TARNWICK_CROSS_BUILD_PACKAGES="cmake make g++-mingw-w64-x86-64"
+TARNWICK_CROSS_BUILD_PACKAGES="cmake make g++-mingw-w64-x86-64 $TARNWICK_CLI_BUILD_PACKAGES"
 TARNWICK_WINE_PACKAGES="wine wine64 fonts-noto-cjk x11-utils"
 TARNWICK_RUN_PACKAGES="$TARNWICK_CROSS_BUILD_PACKAGES $TARNWICK_WINE_PACKAGES"
 # The native build, and what only the tests need: GoogleTest (its sources too,
 # for the MinGW build), Google Benchmark, and an X server of their own.
-TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev"
+TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev $TARNWICK_CLI_BUILD_PACKAGES"
 TARNWICK_TEST_PACKAGES="libgtest-dev googletest libbenchmark-dev xvfb xauth"
 # The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
 TARNWICK_FUZZ_PACKAGES="clang libclang-rt-14-dev libfuzzer-14-dev"
