@@ -232,9 +232,11 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       items->add_option("--correction", a.correction, "the troop-cap correction (32-bit)")->type_name("N");
   CLI::Option* rate =
       items->add_option("--rate", a.rate, "the wounded-soldier rate, in whole percent")->type_name("PERCENT");
+  dryRunFlag(items);
   items->callback([&]() {
     run = [&, troopCap, correction, rate]() {
       MemoryItemsRequest request;
+      request.dryRun = a.dryRun;
       if (troopCap->count()) request.troopCap = a.troopCap;
       if (correction->count()) request.troopCapCorrection = a.correction;
       if (rate->count()) request.woundedRate = a.rate;

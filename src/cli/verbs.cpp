@@ -429,9 +429,13 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
       if (troopCap) apply.troopCap = *troopCap;
       if (correction) apply.troopCapCorrection = *correction;
       if (rate) apply.woundedRate = *rate;
-      logic.OnApply(apply);
-      // What the game holds now, read as the dialog reads it when it opens.
-      boxes = logic.OnCreated();
+      if (request.dryRun) {
+        boxes = apply;
+      } else {
+        logic.OnApply(apply);
+        // What the game holds now, read as the dialog reads it when it opens.
+        boxes = logic.OnCreated();
+      }
     }
     held = boxes;
   });
@@ -441,6 +445,9 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
                           Utf8(Text(TextId::kLabelTroopCapCorrection)));
   out += "rate=" + held->woundedRate + "  # " + Utf8(Text(TextId::kLabelWoundedRate)) + " (%)\n";
   context.streams.Out(out);
+  if (request.dryRun && (troopCap || correction || rate)) {
+    context.streams.Err(ErrorLine("dry run: nothing was written"));
+  }
   return session.exitCode();
 }
 

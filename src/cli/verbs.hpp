@@ -40,6 +40,8 @@ struct MemoryItemsRequest {
   std::optional<std::string> troopCap;
   std::optional<std::string> troopCapCorrection;
   std::optional<std::string> woundedRate;
+  // Print what the boxes would hold when applied; apply nothing.
+  bool dryRun = false;
 };
 int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request);
 

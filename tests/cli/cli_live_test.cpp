@@ -106,6 +106,11 @@ TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
             "troop-cap=15000  # 带兵最大上限\ncorrection=100  # 带兵上限修正\n"
             "rate=24.99999995925  # 伤兵生成率 (%)\n");
 
+  const CliRun dry = Run({"live", "items", "--troop-cap", "5", "--dry-run"});
+  ASSERT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(SplitLines(dry.out)[0], "troop-cap=5  # 带兵最大上限");
+  EXPECT_EQ(game().Peek(0x51F1DC, 2), std::string("\x98\x3A", 2));  // 15000, as it was
+
   // The troop cap's box holds at most 32767.
   const CliRun applied = Run({"live", "items", "--troop-cap", "40000", "--correction", "-7", "--rate", "100"});
   ASSERT_EQ(applied.exitCode, 0) << applied.err;
