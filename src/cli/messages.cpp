@@ -25,7 +25,7 @@ constexpr Gloss kGlosses[] = {
      "AdjustParam.dat.bak is not a complete backup; the changes were not saved"},
     {TextId::kMsgSaveBeforeClosing, "{} changes are not saved; save them before quitting?"},
     {TextId::kMsgEditsNotWritten, "{} changes could not be written"},
-    {TextId::kMsgCannotReadGame, "cannot read the game's memory"},
+    {TextId::kMsgCannotReadGame, "cannot read the game's memory: {}"},
     {TextId::kMsgGameWriteFailed, "writing into the game's memory failed"},
     {TextId::kMsgNoStockImage,
      "no stock parameter file is known: open an unmodified AdjustParam.dat once first"},
@@ -47,13 +47,25 @@ constexpr Gloss kGlosses[] = {
 
 std::string Utf8(std::string_view gbk) { return GbkToUtf8Lossy(gbk); }
 
-// `gloss` with each "{}" replaced by the next argument, in UTF-8.
+std::string FilledGloss(std::string_view gloss, const std::vector<std::string>& gbkArgs);
+
+// An argument of a glossed message: its own gloss when it is a message (a
+// reason), else itself in UTF-8.
+std::string GlossedArgument(std::string_view gbkArg) {
+  if (const std::optional<RecognisedMessage> known = RecogniseMessage(gbkArg)) {
+    const std::string_view gloss = GlossOf(known->id);
+    if (!gloss.empty()) return FilledGloss(gloss, known->args);
+  }
+  return Utf8(gbkArg);
+}
+
+// `gloss` with each "{}" replaced by the next argument.
 std::string FilledGloss(std::string_view gloss, const std::vector<std::string>& gbkArgs) {
   std::string out;
   std::size_t next = 0;
   for (std::size_t i = 0; i < gloss.size(); ++i) {
     if (gloss.compare(i, 2, "{}") == 0) {
-      if (next < gbkArgs.size()) out += Utf8(gbkArgs[next++]);
+      if (next < gbkArgs.size()) out += GlossedArgument(gbkArgs[next++]);
       ++i;
     } else {
       out.push_back(gloss[i]);

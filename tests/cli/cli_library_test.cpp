@@ -3,12 +3,14 @@
 // its own digest as the stock-image tests of the core do.
 #include <gtest/gtest.h>
 
+#include "cli/messages.hpp"
 #include "cli/parameter_set.hpp"
 #include "cli/parameters.hpp"
 #include "cli/run.hpp"
 #include "shell/gbk_convert.hpp"
 #include "shell/sha256.hpp"
 #include "support/app_fixture.hpp"
+#include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
 #include "support/temp_dir.hpp"
 
@@ -71,6 +73,34 @@ TEST(ParameterSetTest, ALineWritesTheNameAsAComment) {
   EXPECT_EQ(ParameterSetLine("LP[3]", -12, "名称"), "LP[3]=-12  # 名称\n");
   EXPECT_EQ(ParameterSetLine("LP1", 0, ""), "LP1=0\n");
   EXPECT_EQ(ParameterSetLine("LP1", 0, "a\nb"), "LP1=0  # a b\n");
+}
+
+TEST(MessagesTest, ProgramMessagesGoToTheTerminalWithAnEnglishGloss) {
+  using testing::Gbk;
+  struct Case {
+    std::string gbk;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {Text(TextId::kMsgGameNotRunning), "tarnwick-cli: 游戏尚未运行 (the game is not running)\n"},
+      {FormatText(TextId::kMsgEditsNotWritten, {"3"}),
+       "tarnwick-cli: 有3项修改未能写入，已保留待保存 (3 changes could not be written)\n"},
+      // A reason inside a message is glossed as itself.
+      {FormatText(TextId::kMsgCannotReadGame, {Text(TextId::kReasonProcessGone)}),
+       "tarnwick-cli: 无法读取游戏内存：游戏进程已退出 (cannot read the game's memory: the game has "
+       "exited)\n"},
+      {Text(TextId::kMsgCannotCreateBackup) + "\n" + Gbk("磁盘已满"),
+       "tarnwick-cli: 无法创建备份文件AdjustParam.dat.bak，修改未保存 (cannot create the backup "
+       "AdjustParam.dat.bak; the changes were not saved)\n  磁盘已满\n"},
+      {Gbk("别的文字"), "tarnwick-cli: 别的文字\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalMessage(c.gbk), c.shown);
+
+  const Outcome failed = Outcome::Failed(TextId::kMsgCannotOpenFile, {Gbk("D:\\游戏\\AdjustParam.dat")},
+                                         Status::NotFound(Text(TextId::kReasonPathNotConvertible)), true);
+  EXPECT_EQ(TerminalMessage(failed),
+            "tarnwick-cli: 无法打开文件：D:\\游戏\\AdjustParam.dat (cannot open the file)\n"
+            "  路径含有无法转换的字符 (the path has characters that cannot be converted)\n");
 }
 
 // The command line's output, kept.
