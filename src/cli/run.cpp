@@ -39,7 +39,7 @@ Exit codes:
      value or line
   3  the game is not running, or not accessible)";
 
-// The ways a command names its source and what it is compared with.
+// What the command line gave, for the command it names.
 struct Arguments {
   std::string file;
   std::string other;
@@ -109,8 +109,12 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     CLI::App* list = command(
         parent, "list", "print every parameter",
         std::string("Prints every parameter of ") + sourceName +
-            ", one a line: key, location (file offset, or game address), value, stock value\n"
-            "(empty when no verified stock image is known), name and comment, tab-separated.");
+            ", one a line: key, location (file\noffset, or game address), value, stock value "
+            "(empty when no verified stock image\nis known), name and comment, tab-separated.\n"
+            "--csv: the columns key,name,comment,offset,value,stock (address for offset in\n"
+            "live mode), with a header line. --json: {\"source\": \"file\" or \"live\",\n"
+            "\"parameters\": [{\"key\", \"name\", \"comment\", \"offset\" or \"address\", \"value\",\n"
+            "\"stock\" (null when unknown)}]}. Names and fields stay as they are across versions.");
     if (!live) fileArgument(list);
     CLI::Option* json = list->add_flag("--json", a.json, "as JSON");
     list->add_flag("--csv", a.csv, "as CSV with a header line")->excludes(json);
@@ -142,7 +146,9 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     CLI::App* diff = command(
         parent, "diff", "print the parameters that differ from another file or from stock",
         "Prints the parameters whose values differ from those of OTHER, or from the stock\n"
-        "values (the default): key, name, this value and the other, tab-separated.");
+        "values (the default): key, name, this value and the other, tab-separated.\n"
+        "--json: {\"against\": OTHER or \"stock\", \"differences\": [{\"key\", \"name\", \"value\",\n"
+        "\"other\"}]}.");
     if (!live) fileArgument(diff);
     againstOptions(diff, "OTHER", "the AdjustParam.dat to compare with");
     diff->add_flag("--json", a.json, "as JSON");
