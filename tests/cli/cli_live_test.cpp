@@ -82,6 +82,27 @@ TEST_F(CliLiveTest, LiveSetIsSeenInTheGamesMemory) {
   EXPECT_NE(PeekInt32(addresses().image + 52), 5);
 }
 
+TEST_F(CliLiveTest, LiveExportDiffAndApplyWorkOnTheGame) {
+  StartGame();
+  // The game holds the synthetic image; a file with the same values.
+  const std::string file = WriteGameFile("AdjustParam.dat", SyntheticParameterImage());
+  const CliRun exported = Run({"live", "export"});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_EQ(SplitLines(exported.out).size(), 469u);  // the header, LP6 and the pairs
+  const std::string set = WriteGameFile("game.txt", exported.out);
+
+  ASSERT_EQ(Run({"live", "set", "LP[5]=-9"}).exitCode, 0);
+  const CliRun diff = Run({"live", "diff", file});
+  ASSERT_EQ(diff.exitCode, 0) << diff.err;
+  EXPECT_EQ(diff.out, "LP[5]\tLP[5]\t-9\t" + std::to_string(SyntheticPairValue(5)) + "\n");
+
+  const CliRun applied = Run({"live", "apply", set});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  EXPECT_EQ(applied.out, "LP[5]\tLP[5]\t-9\t" + std::to_string(SyntheticPairValue(5)) + "\n");
+  EXPECT_EQ(PeekInt32(addresses().image + 36 + 8 * 4), SyntheticPairValue(5));
+  EXPECT_EQ(Run({"live", "diff", file}).out, "");
+}
+
 TEST_F(CliLiveTest, LiveRepairOnceRepairsADriftedRecord) {
   StartGame();
   const TargetAddress record9 = addresses().table + 9 * kRecordStride;
