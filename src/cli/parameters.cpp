@@ -1,6 +1,7 @@
 #include "cli/parameters.hpp"
 
 #include <charconv>
+#include <functional>
 #include <cstdio>
 #include <map>
 
@@ -122,8 +123,10 @@ std::vector<CliParameter> ListedParameters(const App& app) {
     if (!entry) continue;
     CliParameter p;
     // Which of the table's entries the row lists gives its catalogue key.
-    const bool single = !table->singles.empty() && entry >= &table->singles.front() &&
-                        entry <= &table->singles.back();
+    // std::less orders any two pointers, also into different vectors.
+    const std::less<const ParameterEntry*> before;
+    const bool single = !table->singles.empty() && !before(entry, &table->singles.front()) &&
+                        !before(&table->singles.back(), entry);
     p.pair = !single;
     p.index = static_cast<int>(single ? entry - &table->singles.front()
                                       : entry - &table->pairs.front()) + 1;
