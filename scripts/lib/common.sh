@@ -5,14 +5,17 @@ TARNWICK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 TARNWICK_JOBS=$(nproc 2>/dev/null || echo 2)
 
 # Debian packages the project needs, by purpose.
-# Building the Windows program, and running it (or the Windows stand-in game)
-# under Wine on the user's display (x11-utils: xdpyinfo, to check that
+# The command line's header-only libraries (CLI11, nlohmann/json), which
+# both builds compile.
+TARNWICK_CLI_BUILD_PACKAGES="libcli11-dev nlohmann-json3-dev"
+# Building the Windows programs, and running them (or the Windows stand-in
+# game) under Wine on the user's display (x11-utils: xdpyinfo, to check that
 # display first).
-TARNWICK_CROSS_BUILD_PACKAGES="cmake make g++-mingw-w64-x86-64"
+TARNWICK_CROSS_BUILD_PACKAGES="cmake make g++-mingw-w64-x86-64 $TARNWICK_CLI_BUILD_PACKAGES"
 TARNWICK_WINE_PACKAGES="wine wine64 fonts-noto-cjk x11-utils"
 # The native build, with the Linux window: Qt 6 Widgets and Qt Test, whose
 # package brings the X11 and offscreen platform plugins (qt6-qpa-plugins).
-TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev qt6-base-dev"
+TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev qt6-base-dev $TARNWICK_CLI_BUILD_PACKAGES"
 # Running the Linux window: the native build, its list's font (Noto Sans Mono
 # CJK SC) and xdpyinfo.
 TARNWICK_NATIVE_RUN_PACKAGES="$TARNWICK_NATIVE_BUILD_PACKAGES fonts-noto-cjk x11-utils"

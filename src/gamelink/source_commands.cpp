@@ -76,8 +76,9 @@ Outcome DetachSource(App& app) {
   return Outcome::Done();
 }
 
-bool GameEditWriter::Write(const ParameterEntry& edit) {
-  return WriteDword(GameLink(app_), static_cast<TargetAddress>(edit.location), edit.value) == 1;
+Status GameEditWriter::Write(const ParameterEntry& edit) {
+  const auto bytes = LittleEndianBytes(edit.value);
+  return GameLink(app_).Write(static_cast<TargetAddress>(edit.location), bytes.data(), bytes.size());
 }
 
 }  // namespace tarnwick

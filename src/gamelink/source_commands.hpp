@@ -25,8 +25,8 @@ class GameEditWriter final : public PendingEditWriter {
  public:
   explicit GameEditWriter(App& app) : app_(app) {}
   Outcome Begin() override { return Outcome::Done(); }
-  bool Write(const ParameterEntry& edit) override;
-  bool Finish() override { return true; }
+  Status Write(const ParameterEntry& edit) override;
+  Status Finish() override { return Status::OK(); }
 
  private:
   App& app_;

@@ -7,11 +7,18 @@ namespace tarnwick {
 Outcome SaveChanges(App& app, PendingEditWriter& writer) {
   if (Outcome begun = writer.Begin(); !begun.done()) return begun;
   std::vector<ParameterEntry> notWritten;
+  Status cause;
   for (const ParameterEntry& edit : app.pendingEdits) {
-    if (!writer.Write(edit)) notWritten.push_back(edit);
+    if (Status written = writer.Write(edit); !written.ok()) {
+      notWritten.push_back(edit);
+      if (cause.ok()) cause = std::move(written);
+    }
   }
   // A value is only saved once it is durable.
-  if (!writer.Finish()) notWritten = app.pendingEdits;
+  if (Status finished = writer.Finish(); !finished.ok()) {
+    notWritten = app.pendingEdits;
+    if (cause.ok()) cause = std::move(finished);
+  }
 
   app.sourceState.editConfirmed = 0;
   app.pendingEdits = std::move(notWritten);
@@ -20,7 +27,8 @@ Outcome SaveChanges(App& app, PendingEditWriter& writer) {
     return Outcome::Done();
   }
   return Outcome::Failed(TextId::kMsgEditsNotWritten,
-                         {FormatDecimal(static_cast<std::int64_t>(app.pendingEdits.size()))});
+                         {FormatDecimal(static_cast<std::int64_t>(app.pendingEdits.size()))},
+                         std::move(cause));
 }
 
 }  // namespace tarnwick

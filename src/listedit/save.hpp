@@ -15,17 +15,19 @@ class PendingEditWriter {
   // Before the first write. A failure writes nothing and keeps every edit
   // pending; its outcome is the save's.
   virtual Outcome Begin() = 0;
-  // Writes one edit's value at its location; false if it was not written.
-  virtual bool Write(const ParameterEntry& edit) = 0;
-  // After the last write: makes what was written durable. False when it
-  // cannot, and then no edit counts as saved.
-  virtual bool Finish() = 0;
+  // Writes one edit's value at its location; a failure says why it was not
+  // written.
+  virtual Status Write(const ParameterEntry& edit) = 0;
+  // After the last write: makes what was written durable. A failure means
+  // that no edit counts as saved.
+  virtual Status Finish() = 0;
 };
 
 // Writes every pending edit, in order, through `writer`. Edits that were not
 // written stay pending, in their order, and the outcome is the message
-// "有N项修改未能写入，已保留待保存"; once nothing is pending "保存修改" is
-// disabled. editConfirmed becomes 0 either way, unless Begin failed.
+// "有N项修改未能写入，已保留待保存", caused by the first failure; once nothing
+// is pending "保存修改" is disabled. editConfirmed becomes 0 either way, unless
+// Begin failed.
 Outcome SaveChanges(App& app, PendingEditWriter& writer);
 
 }  // namespace tarnwick

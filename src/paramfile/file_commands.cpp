@@ -68,15 +68,25 @@ Outcome FileEditWriter::Begin() {
   return Outcome::Failed(TextId::kMsgCannotCreateBackup, {}, made, true);
 }
 
-bool FileEditWriter::Write(const ParameterEntry& edit) {
+Status FileEditWriter::Write(const ParameterEntry& edit) {
   const ValueAccess written = WriteFileInteger(app_.openFileSlots.parameterFile,
                                                FormatDecimal(edit.location),
                                                FormatDecimal(edit.value));
-  if (written == ValueAccess::kSeekFailed) ReportSeekFailures(app_, 1);
-  return written == ValueAccess::kDone;
+  switch (written) {
+    case ValueAccess::kDone:
+      return Status::OK();
+    case ValueAccess::kNoFile:
+      return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
+    case ValueAccess::kSeekFailed:
+      ReportSeekFailures(app_, 1);
+      return Status::IoError(Text(TextId::kMsgSeekFailed));
+    case ValueAccess::kFailed:
+      break;
+  }
+  return Status::IoError(std::string());
 }
 
-bool FileEditWriter::Finish() { return app_.openFileSlots.parameterFile.Flush().ok(); }
+Status FileEditWriter::Finish() { return app_.openFileSlots.parameterFile.Flush(); }
 
 Outcome OpenParameterFile(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kNone) return Outcome::Refused();

@@ -23,8 +23,8 @@ class FileEditWriter final : public PendingEditWriter {
  public:
   explicit FileEditWriter(App& app) : app_(app) {}
   Outcome Begin() override;
-  bool Write(const ParameterEntry& edit) override;
-  bool Finish() override;
+  Status Write(const ParameterEntry& edit) override;
+  Status Finish() override;
 
  private:
   App& app_;

@@ -43,8 +43,12 @@ std::size_t Index(Command command) { return static_cast<std::size_t>(command); }
 
 }  // namespace
 
-App::App(View& view, ProcessMemory& memory, std::string programDirectory)
-    : view(view), memory(memory), programDirectory(std::move(programDirectory)) {
+App::App(View& view, ProcessMemory& memory, std::string programDirectory, std::string settingsPath)
+    : view(view),
+      memory(memory),
+      programDirectory(std::move(programDirectory)),
+      settingsPath(settingsPath.empty() ? SettingsPath(this->programDirectory)
+                                        : std::move(settingsPath)) {
   gameTarget.processName = Text(TextId::kGameProcessName);
   gameTarget.layouts.assign(1, DefaultParameterLayout());
   unitCoordinateLayout = DefaultUnitCoordinateLayout();
@@ -55,7 +59,7 @@ App::App(View& view, ProcessMemory& memory, std::string programDirectory)
   stockImage.builtIn = std::string(BuiltInStockImage());
 }
 
-std::string AppSettingsPath(const App& app) { return SettingsPath(app.programDirectory); }
+std::string AppSettingsPath(const App& app) { return app.settingsPath; }
 
 void StartSession(App& app) {
   const std::string remembered =

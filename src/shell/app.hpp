@@ -42,13 +42,18 @@ struct App {
   // defaults in place: the game's name and its one parameter layout, the
   // coordinate repair's layout and stride, the open-file dialog's filter.
   // REQUIRES: `view` and `memory` outlive the App. `programDirectory` is the
-  // program's directory in GBK, without a trailing separator; the settings
-  // file and the stock copy live there.
-  App(View& view, ProcessMemory& memory, std::string programDirectory);
+  // program's directory in GBK, without a trailing separator; the stock
+  // copy lives there, and so does the settings file unless `settingsPath`
+  // (GBK) names another one.
+  App(View& view, ProcessMemory& memory, std::string programDirectory,
+      std::string settingsPath = std::string());
 
   View& view;
   ProcessMemory& memory;
   std::string programDirectory;
+  // The settings file (catalogue and remembered directory): by default
+  // "San12.ini" in the program's directory.
+  std::string settingsPath;
 
   SourceState sourceState;
   FileParameterTable fileParameterTable;
@@ -73,7 +78,7 @@ struct App {
   CommandStates commandStates;
 };
 
-// The settings file's path for this App.
+// The settings file's path for this App: app.settingsPath.
 std::string AppSettingsPath(const App& app);
 
 // Starts a session of work, for any front end: reads the remembered

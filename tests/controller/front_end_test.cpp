@@ -78,6 +78,8 @@ TEST_F(ScriptFrontEndLiveTest, AFailedSaveSaysSoAndKeepsTheEdit) {
   EXPECT_TRUE(saved.failed());
   EXPECT_EQ(saved.message, TextId::kMsgEditsNotWritten);
   EXPECT_EQ(saved.args, std::vector<std::string>{"1"});
+  // Why: the game is gone, which a command line tells apart from I/O.
+  EXPECT_TRUE(saved.cause.IsGameUnreachable()) << saved.cause.reason();
   EXPECT_EQ(front.app().pendingEdits.size(), 1u);
 }
 

@@ -1,0 +1,35 @@
+// Parameter sets: the plain text that export writes and apply reads, made
+// to be shared and read by players. UTF-8, one "KEY=VALUE" a line, in row
+// order, with the parameter's name as a comment after "#":
+//
+//   # Tarnwick parameter set
+//   LP1=20  # name
+//   LP[1]=750  # name
+//
+// Reading skips blank lines and lines that start with "#", takes a "#"
+// after the value as the start of a comment, and takes the key before the
+// first "=". A UTF-8 byte order mark and CR line ends are allowed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/parameters.hpp"
+
+namespace tarnwick::cli {
+
+inline constexpr std::string_view kParameterSetHeader = "# Tarnwick parameter set\n";
+
+// One line of a set: "KEY=VALUE  # NAME\n" (no comment when the name is empty).
+std::string ParameterSetLine(std::string_view key, std::int32_t value, std::string_view nameUtf8);
+
+// The assignments of a set's text, each with the origin "line N: TEXT", and
+// the lines that are not assignments ("line N: TEXT: WHY").
+struct ParsedSet {
+  std::vector<Assignment> assignments;
+  std::vector<InputError> errors;
+};
+ParsedSet ParseParameterSet(std::string_view utf8);
+
+}  // namespace tarnwick::cli

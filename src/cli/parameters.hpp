@@ -1,0 +1,96 @@
+// The parameters as the command line names them: each row of the core's
+// list with its catalogue key, and the command line's own syntax for keys
+// and values.
+//
+// Keys: "LP1".."LP6" and "LP[1]".."LP[467]" (ASCII case ignored); ranges
+// "LP1-6" (also "LP1-LP6"), "LP[3-9]" (also "LP[3]-LP[9]"); a catalogue name,
+// when exactly one parameter has it; "@OFFSET", the parameter at that file
+// offset or game address, in decimal or with "0x" in hexadecimal.
+// Values: what the edit dialog makes of a text (DecimalTextToInt: the
+// leading decimal integer, full-width digits folded, wrapping at 32 bits),
+// except that a text without a leading number is refused rather than taken
+// as 0.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/app.hpp"
+
+namespace tarnwick::cli {
+
+struct CliParameter {
+  std::string key;  // "LP3", "LP[12]"
+  bool pair = false;
+  int index = 0;  // 1-based, among the singles or the pairs
+  int row = 0;    // the core's list row
+  std::string name;     // GBK
+  std::string comment;  // GBK
+  std::int32_t value = 0;     // as the row shows it now
+  std::int32_t location = 0;  // file offset or game address
+};
+
+// The parameters of the list as it stands, in row order. Empty without a source.
+std::vector<CliParameter> ListedParameters(const App& app);
+
+// `location` as the command line shows it: a file offset in decimal, a game
+// address in hexadecimal with "0x" and eight digits.
+std::string LocationText(SourceMode mode, std::int32_t location);
+
+// The parameter's value in the stock image `image` (a verified
+// AdjustParam.dat); nullopt when the image does not reach it.
+std::optional<std::int32_t> StockValue(const App& app, const std::string& image,
+                                       const CliParameter& parameter);
+
+// The parameters (indexes into `parameters`, in the order the key names
+// them) that `keyUtf8` names, or why it names none (English, UTF-8).
+struct KeyMatch {
+  std::vector<std::size_t> indexes;
+  std::string error;
+};
+KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
+                    std::string_view keyUtf8);
+
+// The value a text stands for, or why it stands for none (English, UTF-8).
+struct ValueText {
+  std::optional<std::int32_t> value;
+  std::string error;
+};
+ValueText ParseValueText(std::string_view utf8);
+
+// One wanted change: `key` given `value`, from `origin` (how an error names
+// it: the argument, or "line N: TEXT"), on line `line` of a set (0 for an
+// argument).
+struct Assignment {
+  std::string origin;
+  std::string key;
+  std::string value;
+  int line = 0;
+};
+
+// Why an argument or a line of a set cannot be used: "ORIGIN: WHY" (English,
+// UTF-8), with the line it is on (0 for an argument).
+struct InputError {
+  int line = 0;
+  std::string text;
+};
+
+struct PlannedEdit {
+  std::size_t parameter;  // index into the parameters
+  std::int32_t value;
+};
+
+// The edits the assignments ask for, in order, or every reason why some
+// cannot be made (and then no edit). A parameter given two different values
+// is an error; given the same value twice, one edit.
+struct EditPlan {
+  std::vector<PlannedEdit> edits;
+  std::vector<InputError> errors;
+};
+EditPlan PlanEdits(const App& app, const std::vector<CliParameter>& parameters,
+                   const std::vector<Assignment>& assignments);
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,454 @@
+#include "cli/verbs.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/exit_codes.hpp"
+#include "cli/interrupt.hpp"
+#include "cli/messages.hpp"
+#include "cli/parameter_set.hpp"
+#include "controller/commands.hpp"
+#include "paramfile/stock_image.hpp"
+#include "shell/gbk_convert.hpp"
+#include "shell/integer_box.hpp"
+#include "shell/number_text.hpp"
+#include "shell/system_texts.hpp"
+
+namespace tarnwick::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Utf8(std::string_view gbk) { return GbkToUtf8Lossy(gbk); }
+
+std::string DumpJson(const Json& json) {
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+// Fails with "未找到原版参数文件：…", the window's own text for a restore
+// without a verified stock image.
+int NoStockImage(Session& session) {
+  session.view().ShowMessage(Text(TextId::kMsgNoStockImage));
+  return session.exitCode();
+}
+
+// The values to compare with, by key: another file's, or the stock image's.
+// nullopt when they cannot be had (reported on `session`'s View).
+std::optional<std::map<std::string, std::int32_t>> ValuesAgainst(const CliContext& context,
+                                                                  Session& session,
+                                                                  const Against& against) {
+  std::map<std::string, std::int32_t> values;
+  if (against.file) {
+    Session other(context);
+    if (!other.Load(Source{false, *against.file})) {
+      session.view().RaiseExitCode(other.exitCode());
+      return std::nullopt;
+    }
+    for (const CliParameter& p : ListedParameters(other.app())) values[p.key] = p.value;
+    return values;
+  }
+  const std::optional<std::string> image = FindStockImage(session.app());
+  if (!image) {
+    NoStockImage(session);
+    return std::nullopt;
+  }
+  for (const CliParameter& p : ListedParameters(session.app())) {
+    if (const std::optional<std::int32_t> stock = StockValue(session.app(), *image, p)) {
+      values[p.key] = *stock;
+    }
+  }
+  return values;
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// "KEY<TAB>NAME<TAB>BEFORE<TAB>AFTER": a change, or a difference.
+std::string ChangeLine(const CliParameter& p, std::int32_t before, std::int32_t after) {
+  return p.key + "\t" + Utf8(p.name) + "\t" + FormatDecimal(before) + "\t" + FormatDecimal(after) + "\n";
+}
+
+void ReportInputErrors(CliStreams& streams, std::string_view what, std::vector<InputError> errors) {
+  std::stable_sort(errors.begin(), errors.end(),
+                   [](const InputError& a, const InputError& b) { return a.line < b.line; });
+  streams.Err(ErrorLine(std::string(what) + "; nothing was written:"));
+  for (const InputError& error : errors) streams.Err("  " + error.text + "\n");
+}
+
+// Saves the pending edits through "保存修改", or with `dryRun` only shows
+// them. Prints each value written (or, dry, to be written) on stdout as a
+// change from its value in `before`, and names on stderr every one that was
+// not written.
+int CommitPendingEdits(const CliContext& context, Session& session,
+                       const std::vector<CliParameter>& before, bool dryRun) {
+  const std::vector<ParameterEntry> pending = session.app().pendingEdits;
+  auto parameterAt = [&](std::int32_t location) -> const CliParameter* {
+    for (const CliParameter& p : before) {
+      if (p.location == location) return &p;
+    }
+    return nullptr;
+  };
+  auto line = [&](const ParameterEntry& edit) {
+    const CliParameter* p = parameterAt(edit.location);
+    return p ? ChangeLine(*p, p->value, edit.value) : std::string();
+  };
+  if (pending.empty()) {
+    context.streams.Err(ErrorLine("nothing to change: every value is already as asked"));
+    return session.exitCode();
+  }
+  if (dryRun) {
+    for (const ParameterEntry& edit : pending) context.streams.Out(line(edit));
+    context.streams.Err(ErrorLine("dry run: nothing was written"));
+    return session.exitCode();
+  }
+  RunCommand(session.app(), Command::kSave);
+  const std::vector<ParameterEntry>& notWritten = session.app().pendingEdits;
+  auto written = [&](const ParameterEntry& edit) {
+    return std::none_of(notWritten.begin(), notWritten.end(),
+                        [&](const ParameterEntry& e) { return e.location == edit.location; });
+  };
+  for (const ParameterEntry& edit : pending) {
+    if (written(edit)) context.streams.Out(line(edit));
+  }
+  for (const ParameterEntry& edit : notWritten) {
+    const CliParameter* p = parameterAt(edit.location);
+    context.streams.Err(ErrorLine("not written: " + (p ? p->key + " (" + Utf8(p->name) + ")" : std::string("?")) +
+                                  " = " + FormatDecimal(edit.value)));
+  }
+  if (!notWritten.empty()) session.view().RaiseExitCode(kExitInput);
+  return session.exitCode();
+}
+
+// Makes the planned edits as the edit dialog makes them: the parameter's row
+// double-clicked, its value typed and confirmed.
+void MakeEdits(Session& session, const std::vector<CliParameter>& parameters,
+               const std::vector<PlannedEdit>& edits) {
+  for (const PlannedEdit& edit : edits) {
+    session.view().TypeValue(FormatDecimal(edit.value));
+    OnListDoubleClicked(session.app(), {parameters[edit.parameter].row});
+  }
+}
+
+int EditAndCommit(const CliContext& context, Session& session, const std::vector<CliParameter>& parameters,
+                  const std::vector<Assignment>& assignments, std::vector<InputError> inputErrors,
+                  std::string_view what, bool dryRun) {
+  EditPlan plan = PlanEdits(session.app(), parameters, assignments);
+  inputErrors.insert(inputErrors.end(), plan.errors.begin(), plan.errors.end());
+  if (!inputErrors.empty()) {
+    ReportInputErrors(context.streams, what, std::move(inputErrors));
+    session.view().RaiseExitCode(kExitInput);
+    return session.exitCode();
+  }
+  MakeEdits(session, parameters, plan.edits);
+  return CommitPendingEdits(context, session, parameters, dryRun);
+}
+
+std::optional<std::string> ReadSetText(const std::string& path, std::string* why) {
+  if (path == "-") {
+    std::ostringstream text;
+    text << std::cin.rdbuf();
+    return text.str();
+  }
+  const std::u8string utf8(path.begin(), path.end());
+  std::ifstream in(std::filesystem::path(utf8), std::ios::binary);
+  if (!in) {
+    *why = "cannot open the parameter set " + path;
+    return std::nullopt;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *why = "cannot read the parameter set " + path;
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+int ListVerb(const CliContext& context, const Source& source, ListFormat format) {
+  Session session(context);
+  if (!session.Load(source)) return session.exitCode();
+  const App& app = session.app();
+  const SourceMode mode = app.sourceState.sourceMode;
+  const std::optional<std::string> image = FindStockImage(app);
+  const std::vector<CliParameter> parameters = ListedParameters(app);
+  auto stockOf = [&](const CliParameter& p) {
+    return image ? StockValue(app, *image, p) : std::nullopt;
+  };
+  const char* locationField = mode == SourceMode::kLive ? "address" : "offset";
+  std::string out;
+  switch (format) {
+    case ListFormat::kText:
+      for (const CliParameter& p : parameters) {
+        const std::optional<std::int32_t> stock = stockOf(p);
+        out += p.key + "\t" + LocationText(mode, p.location) + "\t" + FormatDecimal(p.value) + "\t" +
+               (stock ? FormatDecimal(*stock) : std::string()) + "\t" + Utf8(p.name) + "\t" +
+               Utf8(p.comment) + "\n";
+      }
+      break;
+    case ListFormat::kCsv:
+      out = std::string("key,name,comment,") + locationField + ",value,stock\n";
+      for (const CliParameter& p : parameters) {
+        const std::optional<std::int32_t> stock = stockOf(p);
+        out += CsvField(p.key) + "," + CsvField(Utf8(p.name)) + "," + CsvField(Utf8(p.comment)) + "," +
+               LocationText(mode, p.location) + "," + FormatDecimal(p.value) + "," +
+               (stock ? FormatDecimal(*stock) : std::string()) + "\n";
+      }
+      break;
+    case ListFormat::kJson: {
+      Json list = Json::array();
+      for (const CliParameter& p : parameters) {
+        const std::optional<std::int32_t> stock = stockOf(p);
+        Json item;
+        item["key"] = p.key;
+        item["name"] = Utf8(p.name);
+        item["comment"] = Utf8(p.comment);
+        item[locationField] = static_cast<std::uint32_t>(p.location);
+        item["value"] = p.value;
+        item["stock"] = stock ? Json(*stock) : Json(nullptr);
+        list.push_back(std::move(item));
+      }
+      Json root;
+      root["source"] = mode == SourceMode::kLive ? "live" : "file";
+      root["parameters"] = std::move(list);
+      out = DumpJson(root);
+      break;
+    }
+  }
+  context.streams.Out(out);
+  return session.exitCode();
+}
+
+int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys) {
+  Session session(context);
+  if (!session.Load(source)) return session.exitCode();
+  const std::vector<CliParameter> parameters = ListedParameters(session.app());
+  std::string out;
+  std::vector<InputError> errors;
+  for (const std::string& key : keys) {
+    const KeyMatch match = ResolveKey(session.app(), parameters, key);
+    if (!match.error.empty()) errors.push_back({0, match.error});
+    for (std::size_t i : match.indexes) {
+      out += ParameterSetLine(parameters[i].key, parameters[i].value, Utf8(parameters[i].name));
+    }
+  }
+  if (!errors.empty()) {
+    for (const InputError& error : errors) context.streams.Err(ErrorLine(error.text));
+    session.view().RaiseExitCode(kExitInput);
+    return session.exitCode();
+  }
+  context.streams.Out(out);
+  return session.exitCode();
+}
+
+int SetVerb(const CliContext& context, const Source& source,
+            const std::vector<std::string>& assignments, bool dryRun) {
+  std::vector<Assignment> wanted;
+  std::vector<InputError> errors;
+  for (const std::string& argument : assignments) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos) {
+      errors.push_back({0, argument + ": not KEY=VALUE"});
+      continue;
+    }
+    wanted.push_back({argument, argument.substr(0, equals), argument.substr(equals + 1), 0});
+  }
+  Session session(context);
+  if (!session.Load(source)) return session.exitCode();
+  return EditAndCommit(context, session, ListedParameters(session.app()), wanted, std::move(errors),
+                       "cannot set these values", dryRun);
+}
+
+int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json) {
+  Session session(context);
+  if (!session.Load(source)) return session.exitCode();
+  const std::optional<std::map<std::string, std::int32_t>> others =
+      ValuesAgainst(context, session, against);
+  if (!others) return session.exitCode();
+  std::string out;
+  Json differences = Json::array();
+  for (const CliParameter& p : ListedParameters(session.app())) {
+    const auto other = others->find(p.key);
+    if (other == others->end() || other->second == p.value) continue;
+    out += ChangeLine(p, p.value, other->second);
+    Json item;
+    item["key"] = p.key;
+    item["name"] = Utf8(p.name);
+    item["value"] = p.value;
+    item["other"] = other->second;
+    differences.push_back(std::move(item));
+  }
+  if (json) {
+    Json root;
+    root["against"] = against.file ? *against.file : std::string("stock");
+    root["differences"] = std::move(differences);
+    out = DumpJson(root);
+  }
+  context.streams.Out(out);
+  return session.exitCode();
+}
+
+int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom) {
+  Session session(context);
+  if (!session.Load(source)) return session.exitCode();
+  std::optional<std::map<std::string, std::int32_t>> others;
+  if (changedFrom.file || changedFrom.stock) {
+    others = ValuesAgainst(context, session, changedFrom);
+    if (!others) return session.exitCode();
+  }
+  std::string out(kParameterSetHeader);
+  for (const CliParameter& p : ListedParameters(session.app())) {
+    if (others) {
+      const auto other = others->find(p.key);
+      if (other != others->end() && other->second == p.value) continue;
+    }
+    out += ParameterSetLine(p.key, p.value, Utf8(p.name));
+  }
+  context.streams.Out(out);
+  return session.exitCode();
+}
+
+int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,
+              bool dryRun) {
+  std::string why;
+  const std::optional<std::string> text = ReadSetText(setPath, &why);
+  if (!text) {
+    context.streams.Err(ErrorLine(why));
+    return kExitInput;
+  }
+  ParsedSet set = ParseParameterSet(*text);
+  Session session(context);
+  if (!session.Load(source)) return session.exitCode();
+  return EditAndCommit(context, session, ListedParameters(session.app()), set.assignments,
+                       std::move(set.errors), "the parameter set has bad lines", dryRun);
+}
+
+int RestoreVerb(const CliContext& context, const Source& source,
+                const std::vector<std::string>& keys, bool all, bool dryRun) {
+  Session session(context);
+  if (!session.Load(source)) return session.exitCode();
+  const std::vector<CliParameter> parameters = ListedParameters(session.app());
+  std::vector<int> rows;
+  std::vector<InputError> errors;
+  for (const std::string& key : keys) {
+    const KeyMatch match = ResolveKey(session.app(), parameters, key);
+    if (!match.error.empty()) errors.push_back({0, match.error});
+    for (std::size_t i : match.indexes) rows.push_back(parameters[i].row);
+  }
+  if (all) {
+    for (const CliParameter& p : parameters) rows.push_back(p.row);
+  }
+  if (!errors.empty()) {
+    ReportInputErrors(context.streams, "cannot restore these parameters", std::move(errors));
+    session.view().RaiseExitCode(kExitInput);
+    return session.exitCode();
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (!RunCommand(session.app(), Command::kRestoreStock, rows).done()) return session.exitCode();
+  return CommitPendingEdits(context, session, parameters, dryRun);
+}
+
+int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once) {
+  Session session(context);
+  if (!session.Load(Source{true, std::string()})) return session.exitCode();
+  if (!RunCommand(session.app(), Command::kCoordinateRepair).done()) return session.exitCode();
+  const int interval = intervalMs.value_or(session.view().repairPeriod());
+  std::optional<bool> examining;
+  auto tick = [&]() {
+    const RepairReport report = OnRepairTick(session.app());
+    for (const RepairReport::Record& record : report.repaired) {
+      const char* axes = record.firstAxis && record.secondAxis ? "first and second axes"
+                         : record.firstAxis                    ? "first axis"
+                                                               : "second axis";
+      context.streams.Out("record " + std::to_string(record.index) + ": " + axes + " repaired\n");
+    }
+    // Said once when the records cannot be examined, and again whenever that changes.
+    if (examining ? *examining != report.examined : !report.examined) {
+      context.streams.Err(ErrorLine(
+          report.examined ? "examining the battlefield records"
+                          : "the battlefield records were not examined: the game is not in a battle, "
+                            "or its record table cannot be reached"));
+      examining = report.examined;
+    }
+  };
+  if (once) {
+    tick();
+    return session.exitCode();
+  }
+  InterruptWatch watch;
+  do {
+    tick();
+  } while (!watch.WaitFor(interval));
+  return session.exitCode();
+}
+
+int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
+  // What each box holds once typed into: the box's own rule when it loses
+  // the focus, after the command line's check for a number.
+  std::vector<InputError> errors;
+  auto typed = [&](const std::optional<std::string>& text, const char* option,
+                   IntegerBoxRange range) -> std::optional<std::string> {
+    if (!text) return std::nullopt;
+    const ValueText value = ParseValueText(*text);
+    if (!value.value) {
+      errors.push_back({0, std::string(option) + ": " + value.error});
+      return std::nullopt;
+    }
+    return NormaliseIntegerBox(Utf8ToGbk(*text).value_or(std::string()), range);
+  };
+  const std::optional<std::string> troopCap = typed(request.troopCap, "--troop-cap", kInt16Box);
+  const std::optional<std::string> correction =
+      typed(request.troopCapCorrection, "--correction", kInt32Box);
+  const std::optional<std::string> rate = typed(request.woundedRate, "--rate", kInt16Box);
+  if (!errors.empty()) {
+    for (const InputError& error : errors) context.streams.Err(ErrorLine(error.text));
+    return kExitInput;
+  }
+
+  Session session(context);
+  if (!session.Load(Source{true, std::string()})) return session.exitCode();
+  std::optional<MemoryItemsBoxes> held;
+  session.view().RunMemoryItemsWith([&](MemoryItemsDialogLogic& logic) {
+    MemoryItemsBoxes boxes = logic.OnCreated();
+    if (troopCap || correction || rate) {
+      MemoryItemsBoxes apply = boxes;
+      if (troopCap) apply.troopCap = *troopCap;
+      if (correction) apply.troopCapCorrection = *correction;
+      if (rate) apply.woundedRate = *rate;
+      if (request.dryRun) {
+        boxes = apply;
+      } else {
+        logic.OnApply(apply);
+        // What the game holds now, read as the dialog reads it when it opens.
+        boxes = logic.OnCreated();
+      }
+    }
+    held = boxes;
+  });
+  if (!RunCommand(session.app(), Command::kMemoryItems).done() || !held) return session.exitCode();
+  std::string out = ParameterSetLine("troop-cap", DecimalTextToInt(held->troopCap), Utf8(Text(TextId::kLabelTroopCap)));
+  out += ParameterSetLine("correction", DecimalTextToInt(held->troopCapCorrection),
+                          Utf8(Text(TextId::kLabelTroopCapCorrection)));
+  out += "rate=" + held->woundedRate + "  # " + Utf8(Text(TextId::kLabelWoundedRate)) + " (%)\n";
+  context.streams.Out(out);
+  if (request.dryRun && (troopCap || correction || rate)) {
+    context.streams.Err(ErrorLine("dry run: nothing was written"));
+  }
+  return session.exitCode();
+}
+
+}  // namespace tarnwick::cli

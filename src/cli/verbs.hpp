@@ -1,0 +1,48 @@
+// The command line's commands, each over the same core as the windows: it
+// loads its source through the controller, changes values only as the edit
+// dialog, "恢复原版数据" and "保存修改" do, and returns its exit code.
+// Data goes to stdout, messages to stderr.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/session.hpp"
+
+namespace tarnwick::cli {
+
+enum class ListFormat { kText, kCsv, kJson };
+
+// What a comparison is made against: another parameter file, or the stock
+// values.
+struct Against {
+  std::optional<std::string> file;  // UTF-8
+  bool stock = false;
+};
+
+int ListVerb(const CliContext& context, const Source& source, ListFormat format);
+int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys);
+int SetVerb(const CliContext& context, const Source& source,
+            const std::vector<std::string>& assignments, bool dryRun);
+int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json);
+int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom);
+// `setPath` "-" reads the set from standard input.
+int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,
+              bool dryRun);
+int RestoreVerb(const CliContext& context, const Source& source,
+                const std::vector<std::string>& keys, bool all, bool dryRun);
+// Runs the coordinate repair on the game: one tick with `once`, else until
+// interrupted, ticking every `intervalMs` (the repair's own period when unset).
+int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once);
+
+struct MemoryItemsRequest {
+  std::optional<std::string> troopCap;
+  std::optional<std::string> troopCapCorrection;
+  std::optional<std::string> woundedRate;
+  // Print what the boxes would hold when applied; apply nothing.
+  bool dryRun = false;
+};
+int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request);
+
+}  // namespace tarnwick::cli

@@ -1,0 +1,154 @@
+// The built command line against the stand-in game running as San12.exe,
+// the game's own name, which the command line finds it by: these tests hold
+// the lock of that name.
+#include <gtest/gtest.h>
+
+#include "cli/cli_fixture.hpp"
+#include "support/parameter_image.hpp"
+#include "support/standin_process.hpp"
+
+namespace tarnwick::testing {
+namespace {
+
+constexpr TargetAddress kRecordStride = 0x658;
+constexpr TargetAddress kFirstAxisX = 0x40;
+
+class CliLiveTest : public CliTest {
+ protected:
+  void StartGame() {
+    game_ = std::make_unique<StandinProcess>();
+    ASSERT_TRUE(game_->running()) << game_->error();
+    const std::optional<StandinAddresses> addresses = game_->Addresses();
+    ASSERT_TRUE(addresses.has_value()) << game_->error();
+    addresses_ = *addresses;
+  }
+
+  StandinProcess& game() { return *game_; }
+  const StandinAddresses& addresses() const { return addresses_; }
+
+  std::int32_t PeekInt32(TargetAddress address) {
+    const std::optional<std::string> bytes = game_->Peek(address, 4);
+    EXPECT_TRUE(bytes.has_value()) << game_->error();
+    return bytes ? Int32At(*bytes, 0) : 0;
+  }
+
+ private:
+  std::unique_ptr<StandinProcess> game_;
+  StandinAddresses addresses_;
+};
+
+TEST_F(CliLiveTest, WithoutTheGameLiveCommandsExitWith3) {
+  for (const std::vector<std::string>& command :
+       std::vector<std::vector<std::string>>{{"live", "list"}, {"live", "set", "LP6=1"}, {"live", "items"}}) {
+    const CliRun run = Run(command);
+    EXPECT_EQ(run.exitCode, 3) << command[1];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tarnwick-cli: 游戏尚未运行 (the game is not running)\n") << command[1];
+  }
+}
+
+TEST_F(CliLiveTest, LiveListReadsTheGamesValuesAtTheirAddresses) {
+  WriteCatalogue("LP6=最后一项 // 单独的一项\nLP[1]=第一对");
+  StartGame();
+  const CliRun run = Run({"live", "list"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_EQ(lines.size(), 468u);
+  EXPECT_EQ(lines[0], "LP6\t0x035F9BF0\t" + std::to_string(PeekInt32(addresses().image + 28)) +
+                          "\t\t最后一项\t单独的一项");
+  EXPECT_EQ(lines[1], "LP[1]\t0x035F9BF8\t" + std::to_string(PeekInt32(addresses().image + 36)) +
+                          "\t\t第一对\t");
+  EXPECT_EQ(lines[467], "LP[467]\t0x035FAA88\t" + std::to_string(PeekInt32(addresses().image + 3764)) +
+                            "\t\tLP[467]\t");
+}
+
+TEST_F(CliLiveTest, LiveSetIsSeenInTheGamesMemory) {
+  StartGame();
+  const std::int32_t single6 = PeekInt32(addresses().image + 28);
+  const std::int32_t pair2 = PeekInt32(addresses().image + 44);
+  const CliRun run = Run({"live", "set", "LP[2]=-4321", "@0x035F9BF0=77"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // In the order they were edited, as "保存修改" writes them.
+  EXPECT_EQ(run.out, "LP[2]\tLP[2]\t" + std::to_string(pair2) + "\t-4321\nLP6\tLP6\t" +
+                         std::to_string(single6) + "\t77\n");
+  EXPECT_EQ(PeekInt32(addresses().image + 44), -4321);
+  EXPECT_EQ(PeekInt32(addresses().image + 28), 77);
+
+  // The singles 1 to 5 are not in the game's live table: nothing is written.
+  const CliRun refused = Run({"live", "set", "LP1=5", "LP[3]=5"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.err.find("LP1 is not among the parameters of the running game"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(PeekInt32(addresses().image + 52), 5);
+}
+
+TEST_F(CliLiveTest, LiveExportDiffAndApplyWorkOnTheGame) {
+  StartGame();
+  // The game holds the synthetic image; a file with the same values.
+  const std::string file = WriteGameFile("AdjustParam.dat", SyntheticParameterImage());
+  const CliRun exported = Run({"live", "export"});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_EQ(SplitLines(exported.out).size(), 469u);  // the header, LP6 and the pairs
+  const std::string set = WriteGameFile("game.txt", exported.out);
+
+  ASSERT_EQ(Run({"live", "set", "LP[5]=-9"}).exitCode, 0);
+  const CliRun diff = Run({"live", "diff", file});
+  ASSERT_EQ(diff.exitCode, 0) << diff.err;
+  EXPECT_EQ(diff.out, "LP[5]\tLP[5]\t-9\t" + std::to_string(SyntheticPairValue(5)) + "\n");
+
+  const CliRun applied = Run({"live", "apply", set});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  EXPECT_EQ(applied.out, "LP[5]\tLP[5]\t-9\t" + std::to_string(SyntheticPairValue(5)) + "\n");
+  EXPECT_EQ(PeekInt32(addresses().image + 36 + 8 * 4), SyntheticPairValue(5));
+  EXPECT_EQ(Run({"live", "diff", file}).out, "");
+}
+
+TEST_F(CliLiveTest, LiveRepairOnceRepairsADriftedRecord) {
+  StartGame();
+  const TargetAddress record9 = addresses().table + 9 * kRecordStride;
+  const std::int32_t reference = PeekInt32(addresses().table + kFirstAxisX);
+  ASSERT_TRUE(game().Poke(record9 + kFirstAxisX, std::string("\xE8\x03\x00\x00", 4)));  // 1000
+
+  const CliRun run = Run({"live", "repair", "--once"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "record 9: first axis repaired\n");
+  EXPECT_EQ(PeekInt32(record9 + kFirstAxisX), reference);
+
+  const CliRun again = Run({"live", "repair", "--once"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+}
+
+TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
+  StartGame();
+  const CliRun shown = Run({"live", "items"});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "troop-cap=15000  # 带兵最大上限\ncorrection=100  # 带兵上限修正\n"
+            "rate=24.99999995925  # 伤兵生成率 (%)\n");
+
+  const CliRun dry = Run({"live", "items", "--troop-cap", "5", "--dry-run"});
+  ASSERT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(SplitLines(dry.out)[0], "troop-cap=5  # 带兵最大上限");
+  EXPECT_EQ(game().Peek(0x51F1DC, 2), std::string("\x98\x3A", 2));  // 15000, as it was
+
+  // The troop cap's box holds at most 32767.
+  const CliRun applied = Run({"live", "items", "--troop-cap", "40000", "--correction", "-7", "--rate", "100"});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  EXPECT_EQ(applied.out,
+            "troop-cap=32767  # 带兵最大上限\ncorrection=-7  # 带兵上限修正\n"
+            "rate=99.99999997672  # 伤兵生成率 (%)\n");
+  for (TargetAddress address : {0x51F1DCu, 0x51F1E3u, 0x51ECCCu, 0x51ECD3u}) {
+    EXPECT_EQ(game().Peek(address, 2), std::string("\xFF\x7F", 2)) << address;
+  }
+  EXPECT_EQ(PeekInt32(0x51F1CC), -7);
+  EXPECT_EQ(PeekInt32(0x479250), 2147483647);
+
+  const CliRun bad = Run({"live", "items", "--rate", "lots"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--rate: \"lots\" is not a number"), std::string::npos) << bad.err;
+  EXPECT_EQ(PeekInt32(0x479250), 2147483647);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
