@@ -11,7 +11,7 @@
 
 namespace tarnwick::bench {
 
-class BenchView : public View {
+class BenchView : public HeadlessView {
  public:
   // What the next open-file dialog answers (UTF-8); nullopt = cancelled.
   std::optional<std::string> openFileAnswer;
@@ -20,22 +20,14 @@ class BenchView : public View {
   // The last message shown, if any; cleared by the benchmark.
   std::optional<std::string> lastMessage;
 
-  void RenderCommandEnabled(Command, bool) override {}
-  void RenderRepairChecked(bool) override {}
-  std::optional<Command> ShowListPopupMenu() override { return std::nullopt; }
   void SetRows(const std::vector<ListRow>& listRows) override {
     rows = static_cast<int>(listRows.size());
   }
-  void UpdateRow(int, const ListRow&) override {}
-  void ShowHoverLabel(const std::string&) override {}
-  void HideHoverLabel() override {}
-  void SetTimerPeriod(TimerId, int) override {}
   std::optional<std::string> RunOpenFileDialog(const OpenFileRequest&) override {
     return openFileAnswer;
   }
   EditDialogAnswer RunEditDialog(const std::string&, const std::string&) override { return {}; }
   void RunMemoryItemsDialog(MemoryItemsDialogLogic&) override {}
-  void CloseMemoryItemsDialog() override {}
   void ShowMessage(const std::string& text) override { lastMessage = text; }
   CloseAnswer AskSaveBeforeClosing(const std::string&) override { return CloseAnswer::kCancel; }
 };

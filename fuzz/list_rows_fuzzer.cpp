@@ -44,23 +44,14 @@ class NoGame final : public ProcessMemory {
 };
 
 // A front end that renders nothing and types `typed` into the edit dialog.
-class TypingView final : public View {
+class TypingView final : public HeadlessView {
  public:
   std::string typed;
-  void RenderCommandEnabled(Command, bool) override {}
-  void RenderRepairChecked(bool) override {}
-  std::optional<Command> ShowListPopupMenu() override { return std::nullopt; }
-  void SetRows(const std::vector<ListRow>&) override {}
-  void UpdateRow(int, const ListRow&) override {}
-  void ShowHoverLabel(const std::string&) override {}
-  void HideHoverLabel() override {}
-  void SetTimerPeriod(TimerId, int) override {}
   std::optional<std::string> RunOpenFileDialog(const OpenFileRequest&) override { return {}; }
   EditDialogAnswer RunEditDialog(const std::string&, const std::string&) override {
     return {true, typed};
   }
   void RunMemoryItemsDialog(MemoryItemsDialogLogic&) override {}
-  void CloseMemoryItemsDialog() override {}
   void ShowMessage(const std::string&) override {}
   CloseAnswer AskSaveBeforeClosing(const std::string&) override { return CloseAnswer::kCancel; }
 };

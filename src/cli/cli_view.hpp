@@ -15,7 +15,7 @@
 
 namespace tarnwick::cli {
 
-class CliView final : public View {
+class CliView final : public HeadlessView {
  public:
   explicit CliView(CliStreams& streams) : streams_(streams) {}
 
@@ -34,18 +34,10 @@ class CliView final : public View {
   // The repair timer's period as the core last set it; 0 when stopped.
   int repairPeriod() const { return repairPeriod_; }
 
-  void RenderCommandEnabled(Command, bool) override {}
-  void RenderRepairChecked(bool) override {}
-  std::optional<Command> ShowListPopupMenu() override { return std::nullopt; }
-  void SetRows(const std::vector<ListRow>&) override {}
-  void UpdateRow(int, const ListRow&) override {}
-  void ShowHoverLabel(const std::string&) override {}
-  void HideHoverLabel() override {}
   void SetTimerPeriod(TimerId timer, int milliseconds) override;
   std::optional<std::string> RunOpenFileDialog(const OpenFileRequest& request) override;
   EditDialogAnswer RunEditDialog(const std::string& label, const std::string& boxText) override;
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
-  void CloseMemoryItemsDialog() override {}
   // Every message the core shows tells of something that went wrong.
   void ShowMessage(const std::string& text) override;
   CloseAnswer AskSaveBeforeClosing(const std::string&) override { return CloseAnswer::kCancel; }

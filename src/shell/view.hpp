@@ -113,4 +113,21 @@ class View {
   virtual void ReportOutcome(const Outcome& outcome);
 };
 
+// A View with nothing on screen: the command line, scripted tests, fuzzers
+// and benchmarks. What a window would render is dropped and the pop-up menu
+// is never chosen from; the dialogs, the messages and the close question stay
+// for the front end to answer.
+class HeadlessView : public View {
+ public:
+  void RenderCommandEnabled(Command, bool) override {}
+  void RenderRepairChecked(bool) override {}
+  std::optional<Command> ShowListPopupMenu() override { return std::nullopt; }
+  void SetRows(const std::vector<ListRow>&) override {}
+  void UpdateRow(int, const ListRow&) override {}
+  void ShowHoverLabel(const std::string&) override {}
+  void HideHoverLabel() override {}
+  void SetTimerPeriod(TimerId, int) override {}
+  void CloseMemoryItemsDialog() override {}
+};
+
 }  // namespace tarnwick

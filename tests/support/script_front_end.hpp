@@ -15,7 +15,7 @@
 
 namespace tarnwick::testing {
 
-class ScriptFrontEnd final : public View {
+class ScriptFrontEnd final : public HeadlessView {
  public:
   // Starts a session over `memory`, with `programDirectory` (GBK) beside the
   // program. REQUIRES: `memory` outlives the front end.
@@ -38,18 +38,9 @@ class ScriptFrontEnd final : public View {
   Outcome ApplyMemoryItems(const MemoryItemsBoxes& typed, MemoryItemsBoxes* shown);
 
   // --- View: nothing is rendered; dialogs answer from the script. ----------
-  void RenderCommandEnabled(Command, bool) override {}
-  void RenderRepairChecked(bool) override {}
-  std::optional<Command> ShowListPopupMenu() override { return std::nullopt; }
-  void SetRows(const std::vector<ListRow>&) override {}
-  void UpdateRow(int, const ListRow&) override {}
-  void ShowHoverLabel(const std::string&) override {}
-  void HideHoverLabel() override {}
-  void SetTimerPeriod(TimerId, int) override {}
   std::optional<std::string> RunOpenFileDialog(const OpenFileRequest& request) override;
   EditDialogAnswer RunEditDialog(const std::string& label, const std::string& boxText) override;
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
-  void CloseMemoryItemsDialog() override {}
   void ShowMessage(const std::string& text) override { messages_.push_back(text); }
   CloseAnswer AskSaveBeforeClosing(const std::string&) override { return CloseAnswer::kCancel; }
 
