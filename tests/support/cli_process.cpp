@@ -4,24 +4,26 @@
 
 namespace tarnwick::testing {
 
+std::string CliExecutable() { return JoinPath(ProgramDirectory(), TARNWICK_CLI_FILE_NAME); }
+
 ChildProcess::ChildProcess(const std::string& executable, const std::vector<std::string>& arguments,
                            std::string input)
     : input_bytes_(std::move(input)) {
-  if (!Spawn(executable, arguments)) return;
+  if (!SpawnChild(executable, arguments, ChildErrors::kPiped, &child_, &problem_)) return;
   // A thread of its own, so that a program that writes before it reads
   // never waits on this one.
   feeder_ = std::thread([this]() {
-    WriteAll(input_, input_bytes_);
-    ClosePipe(&input_);
+    WriteAllToChild(child_.input, input_bytes_);
+    ClosePipe(&child_.input);
   });
 }
 
 ChildProcess::~ChildProcess() {
   // Killed first, so that the feeder's write fails rather than waits.
-  if (!finished_ && problem_.empty()) Reap(true);
+  if (!finished_ && problem_.empty()) WaitForChild(&child_.process, true);
   if (feeder_.joinable()) feeder_.join();
-  ClosePipe(&output_);
-  ClosePipe(&error_);
+  ClosePipe(&child_.output);
+  ClosePipe(&child_.error);
 }
 
 std::optional<std::string> ChildProcess::ReadOutputLine() {
@@ -33,9 +35,11 @@ std::optional<std::string> ChildProcess::ReadOutputLine() {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return line;
     }
-    if (!ReadSome(output_, &pendingOutput_)) return std::nullopt;
+    if (!ReadSomeFromChild(child_.output, &pendingOutput_)) return std::nullopt;
   }
 }
+
+void ChildProcess::Interrupt() { InterruptChild(child_.process); }
 
 CliRun ChildProcess::Finish() {
   CliRun run;
@@ -44,17 +48,17 @@ CliRun ChildProcess::Finish() {
     return run;
   }
   std::thread errors([this, &run]() {
-    while (ReadSome(error_, &run.err)) {
+    while (ReadSomeFromChild(child_.error, &run.err)) {
     }
   });
   run.out = std::move(pendingOutput_);
-  while (ReadSome(output_, &run.out)) {
+  while (ReadSomeFromChild(child_.output, &run.out)) {
   }
   errors.join();
   if (feeder_.joinable()) feeder_.join();
-  ClosePipe(&output_);
-  ClosePipe(&error_);
-  run.exitCode = Reap(false);
+  ClosePipe(&child_.output);
+  ClosePipe(&child_.error);
+  run.exitCode = WaitForChild(&child_.process, false).value_or(-1);
   finished_ = true;
   return run;
 }

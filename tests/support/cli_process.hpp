@@ -2,8 +2,7 @@
 // of its own, as a player or a script runs it: arguments in, standard
 // input fed, standard output and error collected, exit code taken.
 //
-// Platform files: cli_process_linux.cpp (posix_spawn), cli_process_win32.cpp
-// (CreateProcessW); what they share is in cli_process.cpp.
+// The pipes and the process itself are support/child_pipes.hpp's.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/child_pipes.hpp"
 
 namespace tarnwick::testing {
 
@@ -52,20 +53,8 @@ class ChildProcess {
   CliRun Finish();
 
  private:
-  // Platform parts.
-  bool Spawn(const std::string& executable, const std::vector<std::string>& arguments);
-  // Reads some bytes from one of the program's pipes; false at its end.
-  static bool ReadSome(std::intptr_t pipe, std::string* into);
-  static void WriteAll(std::intptr_t pipe, const std::string& bytes);
-  static void ClosePipe(std::intptr_t* pipe);
-  // Waits for the program (killing it first if `kill`); its exit code, or -1.
-  int Reap(bool kill);
-
   std::string problem_;
-  std::intptr_t process_ = 0;
-  std::intptr_t input_ = -1;
-  std::intptr_t output_ = -1;
-  std::intptr_t error_ = -1;
+  ChildPipes child_;
   std::string pendingOutput_;
   std::string input_bytes_;
   std::thread feeder_;

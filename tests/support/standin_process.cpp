@@ -53,7 +53,7 @@ std::string StandinProcess::DefaultExecutable() {
 
 StandinProcess::StandinProcess(const std::string& executable,
                                const std::vector<std::string>& arguments) {
-  if (!Spawn(executable, arguments)) return;
+  if (!SpawnChild(executable, arguments, ChildErrors::kShared, &child_, &error_)) return;
   running_ = true;
   const auto ready = ReceiveLine();
   const std::string prefix = "ready pid=";
@@ -72,20 +72,13 @@ StandinProcess::~StandinProcess() {
 }
 
 bool StandinProcess::SendLine(std::string_view line) {
-  const std::string data = std::string(line) + '\n';
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const std::size_t n = WriteSome(std::string_view(data).substr(done));
-    if (n == 0) return false;
-    done += n;
-  }
-  return true;
+  return WriteAllToChild(child_.input, std::string(line) + '\n');
 }
 
 std::optional<std::string> StandinProcess::ReceiveLine() {
   std::size_t eol;
   while ((eol = received_.find('\n')) == std::string::npos) {
-    if (!ReceiveMore()) return std::nullopt;
+    if (!ReadSomeFromChild(child_.output, &received_)) return std::nullopt;
   }
   std::string line = received_.substr(0, eol);
   received_.erase(0, eol + 1);
@@ -153,6 +146,12 @@ std::optional<StandinAddresses> StandinProcess::Addresses() {
     *slot = *value;
   }
   return a;
+}
+
+std::optional<int> StandinProcess::Reap(bool kill) {
+  ClosePipe(&child_.input);
+  ClosePipe(&child_.output);
+  return WaitForChild(&child_.process, kill);
 }
 
 bool StandinProcess::Exit() {

@@ -3,9 +3,7 @@
 // tools/standin/main.cpp). Tests use it to have a real process to attach to
 // and to check game memory from the game's own side.
 //
-// Platform files: standin_process_linux.cpp (posix_spawn),
-// standin_process_win32.cpp (CreateProcessW); the protocol is in
-// standin_process.cpp.
+// The pipes and the process itself are support/child_pipes.hpp's.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "process/process_memory.hpp"
+#include "support/child_pipes.hpp"
 
 namespace tarnwick::testing {
 
@@ -37,7 +36,7 @@ class StandinProcess {
   // The stand-in built beside the test program: ProgramDirectory() + San12.exe.
   static std::string DefaultExecutable();
 
-  // Starts `executable` (a GBK path) with `arguments` (ASCII) and waits for
+  // Starts `executable` (a GBK path) with `arguments` (UTF-8) and waits for
   // its ready line. On failure running() is false and error() says why.
   explicit StandinProcess(const std::string& executable = DefaultExecutable(),
                           const std::vector<std::string>& arguments = {});
@@ -75,16 +74,9 @@ class StandinProcess {
   bool Exit();
 
  private:
-  // Platform parts.
-  bool Spawn(const std::string& executable, const std::vector<std::string>& arguments);
-  // Writes some of `data` to the stand-in's input: the count written (at
-  // least 1), or 0 when it cannot (the stand-in has gone).
-  std::size_t WriteSome(std::string_view data);
   bool SendLine(std::string_view line);
   // The next line from the stand-in without "\r\n"; nullopt at its end.
   std::optional<std::string> ReceiveLine();
-  // Appends what the stand-in has written next to received_; false at its end.
-  bool ReceiveMore();
   // Closes the pipes, waits for the process to end and releases it; the exit
   // status, or nullopt if it cannot be told. `kill` ends it first.
   std::optional<int> Reap(bool kill);
@@ -92,10 +84,8 @@ class StandinProcess {
   bool running_ = false;
   std::string error_;
   std::int32_t id_ = 0;
-  std::intptr_t process_ = 0;  // Linux: the pid; Windows: the process handle
-  std::intptr_t toChild_ = -1;    // Linux: fd; Windows: HANDLE
-  std::intptr_t fromChild_ = -1;  // Linux: fd; Windows: HANDLE
-  std::string received_;          // bytes read past the last line
+  ChildPipes child_;  // its standard error is this program's
+  std::string received_;  // bytes read past the last line
 };
 
 }  // namespace tarnwick::testing

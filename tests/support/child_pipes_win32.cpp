@@ -1,8 +1,7 @@
 #include <windows.h>
 
-#include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
-#include "support/cli_process.hpp"
+#include "support/child_pipes.hpp"
 
 namespace tarnwick::testing {
 namespace {
@@ -12,7 +11,8 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 
 std::wstring Wide(std::string_view utf8) {
   if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
   return wide;
@@ -47,12 +47,11 @@ bool MakePipe(HANDLE* read, HANDLE* write, bool childReads) {
 
 }  // namespace
 
-std::string CliExecutable() { return JoinPath(ProgramDirectory(), "tarnwick-cli.exe"); }
-
-bool ChildProcess::Spawn(const std::string& executable, const std::vector<std::string>& arguments) {
+bool SpawnChild(const std::string& executable, const std::vector<std::string>& arguments,
+                ChildErrors errors, ChildPipes* child, std::string* problem) {
   const std::optional<std::u16string> path = GbkToUtf16(executable);
   if (!path) {
-    problem_ = "the program's path is not GBK";
+    *problem = "the path " + GbkToUtf8Lossy(executable) + " is not GBK";
     return false;
   }
   const std::wstring application(path->begin(), path->end());
@@ -61,9 +60,17 @@ bool ChildProcess::Spawn(const std::string& executable, const std::vector<std::s
 
   HANDLE childIn = nullptr, toChild = nullptr, fromOut = nullptr, childOut = nullptr,
          fromErr = nullptr, childErr = nullptr;
-  if (!MakePipe(&childIn, &toChild, true) || !MakePipe(&fromOut, &childOut, false) ||
-      !MakePipe(&fromErr, &childErr, false)) {
-    problem_ = "CreatePipe failed, error " + std::to_string(GetLastError());
+  bool made = MakePipe(&childIn, &toChild, true) && MakePipe(&fromOut, &childOut, false);
+  if (made && errors == ChildErrors::kPiped) {
+    made = MakePipe(&fromErr, &childErr, false);
+  } else if (made) {
+    // The child's messages go where this program's go; the handle it gets
+    // must be inheritable, which this program's own need not be.
+    DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(),
+                    &childErr, 0, TRUE, DUPLICATE_SAME_ACCESS);
+  }
+  if (!made) {
+    *problem = "CreatePipe failed, error " + std::to_string(GetLastError());
     for (HANDLE h : {childIn, toChild, fromOut, childOut, fromErr, childErr}) {
       if (h) CloseHandle(h);
     }
@@ -76,29 +83,41 @@ bool ChildProcess::Spawn(const std::string& executable, const std::vector<std::s
   startup.hStdOutput = childOut;
   startup.hStdError = childErr;
   PROCESS_INFORMATION info{};
-  const BOOL created = CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
+  const BOOL created = CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr,
+                                      TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
   const DWORD error = GetLastError();
   CloseHandle(childIn);
   CloseHandle(childOut);
-  CloseHandle(childErr);
-  input_ = FromHandle(toChild);
-  output_ = FromHandle(fromOut);
-  error_ = FromHandle(fromErr);
+  if (childErr) CloseHandle(childErr);
+  ChildPipes started;
+  started.input = FromHandle(toChild);
+  started.output = FromHandle(fromOut);
+  if (fromErr) started.error = FromHandle(fromErr);
   if (!created) {
-    problem_ = "cannot start " + executable + ", error " + std::to_string(error);
-    ClosePipe(&input_);
-    ClosePipe(&output_);
-    ClosePipe(&error_);
+    *problem = "cannot start " + GbkToUtf8Lossy(executable) + ", error " + std::to_string(error);
+    ClosePipe(&started.input);
+    ClosePipe(&started.output);
+    ClosePipe(&started.error);
     return false;
   }
   CloseHandle(info.hThread);
-  process_ = FromHandle(info.hProcess);
+  started.process = FromHandle(info.hProcess);
+  *child = started;
   return true;
 }
 
-bool ChildProcess::ReadSome(std::intptr_t pipe, std::string* into) {
-  if (pipe == -1) return false;
+std::size_t WriteSomeToChild(std::intptr_t pipe, std::string_view data) {
+  if (pipe == kNoPipe) return 0;
+  DWORD written = 0;
+  if (!WriteFile(AsHandle(pipe), data.data(), static_cast<DWORD>(data.size()), &written,
+                 nullptr)) {
+    return 0;
+  }
+  return written;
+}
+
+bool ReadSomeFromChild(std::intptr_t pipe, std::string* into) {
+  if (pipe == kNoPipe) return false;
   char buffer[4096];
   DWORD n = 0;
   if (!ReadFile(AsHandle(pipe), buffer, sizeof buffer, &n, nullptr) || n == 0) return false;
@@ -106,36 +125,25 @@ bool ChildProcess::ReadSome(std::intptr_t pipe, std::string* into) {
   return true;
 }
 
-void ChildProcess::WriteAll(std::intptr_t pipe, const std::string& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    DWORD written = 0;
-    if (!WriteFile(AsHandle(pipe), bytes.data() + at, static_cast<DWORD>(bytes.size() - at), &written,
-                   nullptr) ||
-        written == 0) {
-      return;
-    }
-    at += written;
-  }
+void ClosePipe(std::intptr_t* pipe) {
+  if (*pipe != kNoPipe && *pipe != 0) CloseHandle(AsHandle(*pipe));
+  *pipe = kNoPipe;
 }
 
-void ChildProcess::ClosePipe(std::intptr_t* pipe) {
-  if (*pipe != -1 && *pipe != 0) CloseHandle(AsHandle(*pipe));
-  *pipe = -1;
-}
+void InterruptChild(std::intptr_t) {}
 
-void ChildProcess::Interrupt() {}
-
-int ChildProcess::Reap(bool kill) {
-  if (process_ == 0) return -1;
-  const HANDLE process = AsHandle(process_);
-  if (kill) TerminateProcess(process, 1);
-  WaitForSingleObject(process, INFINITE);
+std::optional<int> WaitForChild(std::intptr_t* process, bool kill) {
+  if (*process == 0) return std::nullopt;
+  const HANDLE handle = AsHandle(*process);
+  if (kill) TerminateProcess(handle, 1);
+  WaitForSingleObject(handle, INFINITE);
   DWORD code = 0;
-  const bool known = GetExitCodeProcess(process, &code);
-  CloseHandle(process);
-  process_ = 0;
-  return known ? static_cast<int>(code) : -1;
+  const bool known = GetExitCodeProcess(handle, &code);
+  // Once the last handle is closed the process is gone from the system.
+  CloseHandle(handle);
+  *process = 0;
+  if (!known) return std::nullopt;
+  return static_cast<int>(code);
 }
 
 }  // namespace tarnwick::testing
