@@ -3,14 +3,13 @@
 // unchanged key names the parameter by the key itself; otherwise name and
 // comment hold no blanks at their ends and no "//" of their own, and fit
 // within the settings value's limit.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "scratch_file.hpp"
 #include "shell/gbk_text.hpp"
 #include "shell/settings.hpp"
 
@@ -45,32 +44,10 @@ void CheckEntry(const std::string& path, const std::string& key) {
   if (entry.name.size() + entry.comment.size() > kMaxSettingValueBytes) Fail("too long", key);
 }
 
-// One settings file for the whole run, rewritten for each input. Its name is
-// removed at once and the file is reached through /proc/self/fd, so nothing
-// is left behind however the run ends (libFuzzer leaves without exit()).
-int SettingsFd() {
-  static const int fd = [] {
-    std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                          std::string("/tarnwick-catalogue-XXXXXX");
-    const int made = mkstemp(pattern.data());
-    if (made < 0) std::abort();
-    unlink(pattern.c_str());
-    return made;
-  }();
-  return fd;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const int fd = SettingsFd();
-  if (ftruncate(fd, 0) != 0) std::abort();
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-    if (n <= 0) std::abort();
-    done += static_cast<std::size_t>(n);
-  }
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string path = RewriteScratchFile(data, size);
   for (int i = 1; i <= kSingles; ++i) CheckEntry(path, SingleCatalogueKey(i));
   for (int j = 1; j <= kPairs; ++j) CheckEntry(path, PairCatalogueKey(j));
   return 0;

@@ -1,14 +1,13 @@
 // Loading a parameter file of any bytes and any length: every value is the
 // little-endian word at its offset (bytes beyond the end count as 0), taken
 // from one read of the file, exactly as a seek and a read per value give it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "paramfile/parameter_file.hpp"
+#include "scratch_file.hpp"
 #include "shell/settings.hpp"
 
 namespace {
@@ -16,17 +15,6 @@ namespace {
 [[noreturn]] void Fail(const char* what, int offset) {
   std::fprintf(stderr, "%s at offset %d\n", what, offset);
   std::abort();
-}
-
-// A file of this run's own, written anew for every input.
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/tarnwick-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) std::abort();
-    return std::string(made);
-  }();
-  return folder;
 }
 
 std::int32_t WordAt(const std::uint8_t* data, std::size_t size, std::int64_t offset) {
@@ -42,17 +30,13 @@ std::int32_t WordAt(const std::uint8_t* data, std::size_t size, std::int64_t off
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwick;
-  const std::string path = Folder() + "/AdjustParam.dat";
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();
-  std::fclose(out);
+  const std::string path = RewriteScratchFile(data, size);
 
   ParameterLayout layout;
   layout.fileTableOffset = 8;
   layout.singleCount = 6;
   layout.pairCount = 467;
-  LoadedParameterFile loaded = LoadParameterFile(SettingsPath(Folder()), path, layout);
+  LoadedParameterFile loaded = LoadParameterFile(SettingsPath("/nonexistent"), path, layout);
   if (!loaded.file.IsOpen() || !loaded.content) Fail("the file did not load", -1);
   if (loaded.content->size() != size) Fail("the content read is not the file", -1);
   if (loaded.seekFailures != 0) Fail("a seek failure reported", -1);
