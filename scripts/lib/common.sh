@@ -43,11 +43,14 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds one CMake preset with its tests.
+# Configures and builds one CMake preset. The tests are switched back on for
+# the presets that scripts/run configures without them; the fuzz preset
+# keeps its own setting (its targets need no test framework).
 build_preset() {
-  local preset=$1
+  local preset=$1 tests=(-DTARNWICK_BUILD_TESTS=ON)
+  [ "$preset" = fuzz ] && tests=()
   log "Building $preset"
-  (cd "$TARNWICK_ROOT" && cmake --preset "$preset" -DTARNWICK_BUILD_TESTS=ON >/dev/null &&
+  (cd "$TARNWICK_ROOT" && cmake --preset "$preset" "${tests[@]}" >/dev/null &&
     cmake --build --preset "$preset" -j "$TARNWICK_JOBS")
 }
 
