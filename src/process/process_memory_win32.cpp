@@ -139,7 +139,7 @@ class Win32ProcessLink final : public ProcessLink {
 
   Status Write(TargetAddress address, const void* buffer, std::size_t size) override {
     if (!failure_.ok()) return failure_;
-    if (!canWrite_) return WindowsError(ERROR_ACCESS_DENIED);
+    if (!canWrite_) return Failed(ERROR_ACCESS_DENIED);
     if (size == 0) return {};
     // WriteProcessMemory unprotects code pages itself on Windows; Wine writes
     // its own process only where it may already write. Patching code
