@@ -23,7 +23,8 @@ void ParameterList::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ParameterList::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && event->modifiers() == Qt::NoModifier) {
+  // The keypad's Enter carries the keypad modifier; it opens the row too.
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     event->accept();
     if (onDoubleClicked) onDoubleClicked();
     return;

@@ -19,7 +19,7 @@ QString Qs(TextId id);
 // `text` in GBK for display purposes; characters without a GBK form become "?".
 std::string GbkLossy(const QString& text);
 
-// `text` in UTF-8; an unpaired surrogate becomes U+FFFD.
+// `text` in UTF-8; an unpaired surrogate becomes "?".
 std::string Utf8(const QString& text);
 
 }  // namespace tarnwick::qt

@@ -19,10 +19,6 @@ std::string GbkLossy(std::wstring_view wide) {
   return Utf16ToGbkLossy(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
-std::optional<std::string> GbkExact(std::wstring_view wide) {
-  return Utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
-}
-
 std::string Utf8(std::wstring_view wide) {
   if (wide.empty()) return std::string();
   const int length = static_cast<int>(wide.size());

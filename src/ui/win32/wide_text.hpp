@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +17,6 @@ std::wstring Wide(TextId id);
 
 // `wide` in GBK for display purposes; characters without a GBK form become "?".
 std::string GbkLossy(std::wstring_view wide);
-// `wide` in GBK exactly; nullopt if some character has no GBK form.
-std::optional<std::string> GbkExact(std::wstring_view wide);
 
 // `wide` in UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf8(std::wstring_view wide);

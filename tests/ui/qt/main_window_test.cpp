@@ -306,7 +306,9 @@ TEST_F(QtWindowTest, ShortcutsOfDisabledItemsDoNothing) {
 
   SetCommandEnabled(app, Command::kOpen, false);
   Press(Qt::Key_O, Qt::ControlModifier);
-  window.action(Command::kOpen)->trigger();  // as any other sender would
+  // Qt ignores trigger() on a disabled action; another sender of the signal
+  // must still be refused by the core.
+  emit window.action(Command::kOpen)->triggered();
   EXPECT_EQ(cancel.answered(), 0);
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
 
@@ -333,11 +335,9 @@ TEST_F(QtWindowTest, CtrlOListsTheChosenFile) {
   // Pair 4 (row 9, value at offset 60) negative, for the screenshot.
   const std::string path = WriteParameterFile(WithInt32At(SyntheticParameterImage(), 60, -7));
   QStringList filtersShown;
-  QString folderShown;
   ModalAnswerer chooser(IsOpenFileDialog, [&](QWidget* shown) {
     auto* dialog = qobject_cast<QFileDialog*>(shown);
     filtersShown = dialog->nameFilters();
-    folderShown = dialog->directory().absolutePath();
     dialog->selectFile(qt::Qs(path));
     static_cast<QDialog*>(dialog)->accept();
   });
@@ -475,6 +475,10 @@ TEST_F(QtWindowTest, EnterOnARowOpensTheEditDialogLikeADoubleClick) {
   ProcessPendingEvents();
   ASSERT_EQ(edit.answered(), 1);
   EXPECT_EQ(label, Q("武将寿命上限"));
+
+  QTest::keyClick(window.list(), Qt::Key_Enter, Qt::KeypadModifier);
+  ProcessPendingEvents();
+  EXPECT_EQ(edit.answered(), 2);
 }
 
 TEST_F(QtWindowTest, DoubleClickWithoutExactlyOneSelectedRowDoesNothing) {
