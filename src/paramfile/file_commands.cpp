@@ -43,7 +43,8 @@ Outcome FileEditWriter::Begin() {
     const Status nowKnown = file.Facts(&now);
     const Status atPathKnown = FactsAt(path, &atPath);
     if (!nowKnown.ok() || !atPathKnown.ok() || now.identity != opened.identity ||
-        atPath.identity != opened.identity || now.length != opened.length) {
+        atPath.identity != opened.identity ||
+        now.length != app_.openFileSlots.parameterFileLength) {
       return Outcome::Failed(TextId::kMsgParameterFileChanged, {path},
                              atPathKnown.ok() ? Status::IoError(path) : atPathKnown);
     }
@@ -86,7 +87,15 @@ Status FileEditWriter::Write(const ParameterEntry& edit) {
   return Status::IoError(std::string());
 }
 
-Status FileEditWriter::Finish() { return app_.openFileSlots.parameterFile.Flush(); }
+Status FileEditWriter::Finish() {
+  File& file = app_.openFileSlots.parameterFile;
+  const Status flushed = file.Flush();
+  // A value saved past the end of a short file grew it; the next save
+  // expects the file as this one left it.
+  FileFacts now;
+  if (file.Facts(&now).ok()) app_.openFileSlots.parameterFileLength = now.length;
+  return flushed;
+}
 
 Outcome OpenParameterFile(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kNone) return Outcome::Refused();
@@ -118,6 +127,7 @@ Outcome OpenParameterFile(App& app) {
   app.fileParameterTable = std::move(loaded.table);
   app.openFileSlots.parameterFile = std::move(loaded.file);
   app.openFileSlots.parameterFileFacts = loaded.openedFacts;
+  app.openFileSlots.parameterFileLength = loaded.openedFacts.length;
   ShowListRows(app, ListRowsOf(app.fileParameterTable, SourceMode::kFile));
   LearnStockImage(app, *chosen);
   return Outcome::Done();

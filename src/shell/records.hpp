@@ -82,8 +82,12 @@ struct OpenFileSlots {
   File parameterFile;
   File stockCopy;
   // The parameter file's identity and length when it was opened: saving
-  // writes only into that same file, at that same length.
+  // writes only into that same file, and a backup counts only at that length.
   FileFacts parameterFileFacts;
+  // The file's length as this program last left it: the length at opening,
+  // grown by any value saved past the end of a short file. Saving writes
+  // only into a file of this length.
+  std::int64_t parameterFileLength = 0;
 };
 
 // One 32-bit field of a battlefield record.

@@ -454,6 +454,24 @@ TEST_F(FileModeTest, SavingIntoAFileThatIsNoLongerTheOneOpenedWritesNothing) {
   }
 }
 
+// A value saved past the end of a short file grows it; that growth is the
+// program's own, so the next save in the same session still writes.
+TEST_F(FileModeTest, SavingAgainAfterASaveGrewAShortFileWrites) {
+  const std::string path = WriteParameterFile(SyntheticParameterImage().substr(0, 34));
+  OpenFile(path);
+  EditRow(6, "11");  // pair 1's value, at offset 36
+  ASSERT_TRUE(Run(Command::kSave).done());
+  ASSERT_EQ(ReadFileBytes(path).size(), 40u);
+  EditRow(7, "12");  // pair 2's value, at offset 44
+  EXPECT_TRUE(Run(Command::kSave).done());
+  EXPECT_EQ(view.messages, std::vector<std::string>{});
+  const std::string saved = ReadFileBytes(path);
+  ASSERT_EQ(saved.size(), 48u);
+  EXPECT_EQ(Int32At(saved, 36), 11);
+  EXPECT_EQ(Int32At(saved, 44), 12);
+  EXPECT_EQ(app.pendingEdits.size(), 0u);
+}
+
 TEST_F(FileModeTest, ABackupCountsOnlyAtTheLengthOfTheOpenedFile) {
   const std::string path = OpenSynthetic();
   const std::string backup = DirectoryPart(path) + "AdjustParam.dat.bak";
