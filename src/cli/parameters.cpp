@@ -149,15 +149,15 @@ std::string LocationText(SourceMode mode, std::int32_t location) {
   return text;
 }
 
-std::optional<std::int32_t> StockValue(const App& app, const std::string& image,
-                                       const CliParameter& parameter) {
-  // The stock image is a parameter file: the parameter's offset in it is
-  // the one the file layout gives its key, in either mode.
+std::int32_t ValueInImage(const App& app, std::string_view image, const CliParameter& parameter) {
   const ParameterLayout& layout = app.gameTarget.layouts.front();
   const std::int32_t offset = parameter.pair ? PairValueLocation(layout, parameter.index)
                                              : SingleLocation(layout, parameter.index);
-  if (offset < 0 || static_cast<std::size_t>(offset) + 4 > image.size()) return std::nullopt;
-  return Int32FromLittleEndian(reinterpret_cast<const unsigned char*>(image.data()) + offset);
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  if (offset >= 0 && static_cast<std::size_t>(offset) < image.size()) {
+    image.copy(reinterpret_cast<char*>(bytes), sizeof bytes, static_cast<std::size_t>(offset));
+  }
+  return Int32FromLittleEndian(bytes);
 }
 
 KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,

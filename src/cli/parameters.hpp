@@ -40,10 +40,11 @@ std::vector<CliParameter> ListedParameters(const App& app);
 // address in hexadecimal with "0x" and eight digits.
 std::string LocationText(SourceMode mode, std::int32_t location);
 
-// The parameter's value in the stock image `image` (a verified
-// AdjustParam.dat); nullopt when the image does not reach it.
-std::optional<std::int32_t> StockValue(const App& app, const std::string& image,
-                                       const CliParameter& parameter);
+// The parameter's value in `image`, the bytes of an AdjustParam.dat (the
+// verified stock image, or another file), in either mode: its offset is the
+// one the file layout gives its key. Bytes beyond a short file's end count
+// as 0, as the list shows them.
+std::int32_t ValueInImage(const App& app, std::string_view image, const CliParameter& parameter);
 
 // The parameters (indexes into `parameters`, in the order the key names
 // them) that `keyUtf8` names, or why it names none (English, UTF-8).

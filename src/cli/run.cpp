@@ -156,7 +156,6 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       run = [&, source]() {
         Against against;
         if (!a.other.empty()) against.file = a.other;
-        against.stock = against.file == std::nullopt;
         return DiffVerb(context, source(), against, a.json);
       };
     });

@@ -39,29 +39,30 @@ int NoStockImage(Session& session) {
 }
 
 // The values to compare with, by key: another file's, or the stock image's.
-// nullopt when they cannot be had (reported on `session`'s View).
-std::optional<std::map<std::string, std::int32_t>> ValuesAgainst(const CliContext& context,
-                                                                  Session& session,
+// The other file is only read (it may be read-only, or another player's),
+// never opened as the program opens the file it edits. nullopt when the
+// values cannot be had (reported on `session`'s View).
+std::optional<std::map<std::string, std::int32_t>> ValuesAgainst(Session& session,
                                                                   const Against& against) {
-  std::map<std::string, std::int32_t> values;
+  std::string image;
   if (against.file) {
-    Session other(context);
-    if (!other.Load(Source{false, *against.file})) {
-      session.view().RaiseExitCode(other.exitCode());
+    const std::optional<std::string> path = Utf8ToGbk(*against.file);
+    const Status read = path ? ReadWholeFile(*path, &image)
+                             : Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible));
+    if (!read.ok()) {
+      session.view().ReportOutcome(Outcome::Failed(
+          TextId::kMsgCannotOpenFile, {path.value_or(Utf8ToGbkLossy(*against.file))}, read, true));
       return std::nullopt;
     }
-    for (const CliParameter& p : ListedParameters(other.app())) values[p.key] = p.value;
-    return values;
-  }
-  const std::optional<std::string> image = FindStockImage(session.app());
-  if (!image) {
+  } else if (const std::optional<std::string> stock = FindStockImage(session.app())) {
+    image = *stock;
+  } else {
     NoStockImage(session);
     return std::nullopt;
   }
+  std::map<std::string, std::int32_t> values;
   for (const CliParameter& p : ListedParameters(session.app())) {
-    if (const std::optional<std::int32_t> stock = StockValue(session.app(), *image, p)) {
-      values[p.key] = *stock;
-    }
+    values[p.key] = ValueInImage(session.app(), image, p);
   }
   return values;
 }
@@ -186,7 +187,7 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format)
   const std::optional<std::string> image = FindStockImage(app);
   const std::vector<CliParameter> parameters = ListedParameters(app);
   auto stockOf = [&](const CliParameter& p) {
-    return image ? StockValue(app, *image, p) : std::nullopt;
+    return image ? std::optional<std::int32_t>(ValueInImage(app, *image, p)) : std::nullopt;
   };
   const char* locationField = mode == SourceMode::kLive ? "address" : "offset";
   std::string out;
@@ -276,7 +277,7 @@ int DiffVerb(const CliContext& context, const Source& source, const Against& aga
   Session session(context);
   if (!session.Load(source)) return session.exitCode();
   const std::optional<std::map<std::string, std::int32_t>> others =
-      ValuesAgainst(context, session, against);
+      ValuesAgainst(session, against);
   if (!others) return session.exitCode();
   std::string out;
   Json differences = Json::array();
@@ -306,7 +307,7 @@ int ExportVerb(const CliContext& context, const Source& source, const Against& c
   if (!session.Load(source)) return session.exitCode();
   std::optional<std::map<std::string, std::int32_t>> others;
   if (changedFrom.file || changedFrom.stock) {
-    others = ValuesAgainst(context, session, changedFrom);
+    others = ValuesAgainst(session, changedFrom);
     if (!others) return session.exitCode();
   }
   std::string out(kParameterSetHeader);
@@ -443,7 +444,9 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
   std::string out = ParameterSetLine("troop-cap", DecimalTextToInt(held->troopCap), Utf8(Text(TextId::kLabelTroopCap)));
   out += ParameterSetLine("correction", DecimalTextToInt(held->troopCapCorrection),
                           Utf8(Text(TextId::kLabelTroopCapCorrection)));
-  out += "rate=" + held->woundedRate + "  # " + Utf8(Text(TextId::kLabelWoundedRate)) + " (%)\n";
+  // A box normalised to 0 is empty, as the dialog shows it; the line says 0.
+  const std::string rateText = held->woundedRate.empty() ? "0" : held->woundedRate;
+  out += "rate=" + rateText + "  # " + Utf8(Text(TextId::kLabelWoundedRate)) + " (%)\n";
   context.streams.Out(out);
   if (request.dryRun && (troopCap || correction || rate)) {
     context.streams.Err(ErrorLine("dry run: nothing was written"));

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.hpp"
+#include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
@@ -140,6 +141,32 @@ TEST_F(CliFileTest, SetThenDiffShowsExactlyTheChange) {
   EXPECT_EQ(parsed["differences"][1]["key"], "LP[2]");
   EXPECT_EQ(parsed["differences"][1]["value"], -5);
   EXPECT_EQ(parsed["differences"][1]["other"], SyntheticPairValue(2));
+}
+
+// The other file of a diff is only read: a read-only file (for a user other
+// than root) or a short one is compared as the list would show it, and
+// neither it nor the program's settings change.
+TEST_F(CliFileTest, DiffOnlyReadsTheOtherFile) {
+  namespace fs = std::filesystem;
+  MakeDirectory(JoinPath(folder.File("game"), "friends"));
+  const std::string other =
+      WriteGameFile("friends/AdjustParam.dat", SyntheticParameterImage().substr(0, 40));
+  ASSERT_EQ(Run({"get", file, "LP1"}).exitCode, 0);  // remembers the game folder
+  const std::string settings = ReadFileBytes(folder.File("San12.ini"));
+  const fs::path otherNative = NativePath(Utf8ToGbkLossy(other));
+  fs::permissions(otherNative, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  const CliRun diff = Run({"diff", file, other});
+  fs::permissions(otherNative, fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_EQ(diff.exitCode, 0) << diff.err;
+  // Pair 1's value (offset 36) is the last the 40 bytes hold; from pair 2 on
+  // the other file shows zeros.
+  const std::vector<std::string> lines = SplitLines(diff.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "LP[2]\t兵粮消耗\t" + Value(SyntheticPairValue(2)) + "\t0");
+  EXPECT_EQ(ReadGameFile(other), SyntheticParameterImage().substr(0, 40));
+  EXPECT_EQ(ReadFileBytes(folder.File("San12.ini")), settings);
 }
 
 TEST_F(CliFileTest, SetDryRunWritesNothing) {

@@ -131,6 +131,9 @@ TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
   ASSERT_EQ(dry.exitCode, 0) << dry.err;
   EXPECT_EQ(SplitLines(dry.out)[0], "troop-cap=5  # 带兵最大上限");
   EXPECT_EQ(game().Peek(0x51F1DC, 2), std::string("\x98\x3A", 2));  // 15000, as it was
+  const CliRun dryZero = Run({"live", "items", "--rate", "0", "--dry-run"});
+  ASSERT_EQ(dryZero.exitCode, 0) << dryZero.err;
+  EXPECT_EQ(SplitLines(dryZero.out).at(2), "rate=0  # 伤兵生成率 (%)");
 
   // The troop cap's box holds at most 32767.
   const CliRun applied = Run({"live", "items", "--troop-cap", "40000", "--correction", "-7", "--rate", "100"});
