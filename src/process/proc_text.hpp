@@ -1,6 +1,7 @@
 // Reading the texts of Linux's /proc files that the Linux ProcessMemory
-// relies on. Pure code on the texts, so it can be tested on any
-// system; the files themselves are read by process_memory_linux.cpp.
+// relies on, and writing the shell word its access-denied message gives the
+// user to copy. Pure code on the texts, so it can be tested on any system;
+// the files themselves are read by process_memory_linux.cpp.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,11 @@ struct ProcStat {
   std::uint64_t startTime = 0;
 };
 std::optional<ProcStat> ParseProcStat(std::string_view stat);
+
+// `word` as one word of a shell command line, for a command the user is told
+// to copy: as it is when it holds only characters that no shell treats
+// specially, else in single quotes.
+std::string ShellWord(std::string_view word);
 
 // How a write must be made so that it does what WriteProcessMemory does on
 // Windows:

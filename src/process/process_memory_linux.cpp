@@ -53,18 +53,6 @@ std::string SystemText(int error) { return SystemErrorText(static_cast<unsigned 
 Status Gone() { return Status::ProcessGone(Text(TextId::kReasonProcessGone)); }
 Status NoProcess() { return Status::NoProcess(Text(TextId::kReasonNoProcess)); }
 
-// `word` as one word of a shell command line: as it is when it holds only
-// characters that no shell treats specially, else in single quotes.
-std::string ShellWord(const std::string& word) {
-  const bool plain = !word.empty() && word.find_first_not_of(
-                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                          "0123456789_-+=.,/:@%") == std::string::npos;
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 // Why access was refused and what the user can do, with the running
 // program's own path in the command that grants it access.
 Status AccessDenied() {

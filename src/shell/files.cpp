@@ -116,13 +116,7 @@ Status File::ReadAll(std::string* bytes) {
   if (!IsOpen()) return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
   Status status;
   if (!file_handle::Seek(handle_, 0, &status)) return status;
-  char chunk[65536];
-  while (true) {
-    const std::int64_t n = file_handle::ReadOnce(handle_, chunk, sizeof chunk, &status);
-    if (n < 0) return status;
-    if (n == 0) return Status::OK();
-    bytes->append(chunk, static_cast<std::size_t>(n));
-  }
+  return file_handle::ReadToEnd(handle_, bytes);
 }
 
 Status File::Facts(FileFacts* facts) const {

@@ -138,5 +138,19 @@ TEST(ProcTextTest, ReadsNeedReadablePagesThroughout) {
   EXPECT_FALSE(MappingView("not a mapping\n\n0-0 rw-p\n").AllowsRead(0, 1));
 }
 
+TEST(ProcTextTest, ShellWordQuotesWhatAShellWouldSplitOrExpand) {
+  const struct {
+    std::string_view word;
+    std::string expected;
+  } cases[] = {
+      {"/usr/bin/tarnwick", "/usr/bin/tarnwick"},
+      {"/home/a b/tarnwick", "'/home/a b/tarnwick'"},
+      {"/it's/tarnwick", "'/it'\\''s/tarnwick'"},
+      {"/a/$HOME;rm", "'/a/$HOME;rm'"},
+      {"", "''"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShellWord(c.word), c.expected) << c.word;
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -51,6 +51,19 @@ inline bool WriteAllToChild(std::intptr_t pipe, std::string_view data) {
 }
 // Appends what the child wrote next to `into`; false at the pipe's end.
 bool ReadSomeFromChild(std::intptr_t pipe, std::string* into);
+// The next line from `pipe` without its "\n" or "\r\n" (a Windows C
+// runtime writes text-mode line ends); `pending` keeps the bytes read past
+// it. nullopt at the pipe's end.
+inline std::optional<std::string> ReadLineFromChild(std::intptr_t pipe, std::string* pending) {
+  std::size_t eol;
+  while ((eol = pending->find('\n')) == std::string::npos) {
+    if (!ReadSomeFromChild(pipe, pending)) return std::nullopt;
+  }
+  std::string line = pending->substr(0, eol);
+  pending->erase(0, eol + 1);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
 // Closes `pipe` if it is open and marks it closed.
 void ClosePipe(std::intptr_t* pipe);
 

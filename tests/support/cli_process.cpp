@@ -27,16 +27,7 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<std::string> ChildProcess::ReadOutputLine() {
-  while (true) {
-    const std::size_t end = pendingOutput_.find('\n');
-    if (end != std::string::npos) {
-      std::string line = pendingOutput_.substr(0, end);
-      pendingOutput_.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-    if (!ReadSomeFromChild(child_.output, &pendingOutput_)) return std::nullopt;
-  }
+  return ReadLineFromChild(child_.output, &pendingOutput_);
 }
 
 void ChildProcess::Interrupt() { InterruptChild(child_.process); }

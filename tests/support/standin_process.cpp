@@ -76,15 +76,7 @@ bool StandinProcess::SendLine(std::string_view line) {
 }
 
 std::optional<std::string> StandinProcess::ReceiveLine() {
-  std::size_t eol;
-  while ((eol = received_.find('\n')) == std::string::npos) {
-    if (!ReadSomeFromChild(child_.output, &received_)) return std::nullopt;
-  }
-  std::string line = received_.substr(0, eol);
-  received_.erase(0, eol + 1);
-  // The stand-in's C runtime writes text-mode line ends on Windows.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return ReadLineFromChild(child_.output, &received_);
 }
 
 std::optional<std::string> StandinProcess::Command(std::string_view line) {
