@@ -237,6 +237,24 @@ TEST_F(FileModeTest, ThePopUpMenuOpensOnlyWithASource) {
   EXPECT_EQ(view.popupMenusShown, 1);
 }
 
+// The command chosen in the pop-up runs at once, on the rows selected when
+// the list was right-clicked; closing the menu runs nothing.
+TEST_F(FileModeTest, ThePopUpMenusChoiceRunsOnTheRightClickedRows) {
+  OpenSynthetic();
+  view.Select({7, 6});
+  view.popupAnswers.push_back(std::nullopt);
+  EXPECT_TRUE(RightClick().done());
+  EXPECT_TRUE(view.editDialogs.empty());
+
+  view.popupAnswers.push_back(Command::kMultiEdit);
+  view.editAnswers.push_back(Confirm("4"));
+  EXPECT_TRUE(RightClick().done());
+  ASSERT_EQ(view.editDialogs.size(), 1u);
+  EXPECT_EQ(view.rows[6].text, Gbk("攻击 力") + "   4      ");
+  EXPECT_EQ(view.rows[7].text, RowText("Defence", 4));
+  EXPECT_EQ(app.pendingEdits.size(), 2u);
+}
+
 TEST_F(FileModeTest, DoubleClickNeedsExactlyOneSelectedRow) {
   OpenSynthetic();
   for (const std::vector<int>& selection : {std::vector<int>{}, std::vector<int>{3, 4}}) {

@@ -40,9 +40,8 @@ std::optional<Command> FakeView::ShowListPopupMenu() {
 }
 
 void FakeView::SetRows(const std::vector<ListRow>& listRows) {
-  ++rowsSet;
   rows.clear();
-  for (const ListRow& row : listRows) rows.push_back({row.text, row.entry.location, row.entry});
+  for (const ListRow& row : listRows) rows.push_back({row.text, row.entry.location});
   // A list that is filled anew keeps no selection, as a list control does.
   selection.clear();
 }
@@ -53,7 +52,7 @@ void FakeView::UpdateRow(int row, const ListRow& listRow) {
     ADD_FAILURE() << "UpdateRow of a row that does not exist: " << row;
     return;
   }
-  rows[static_cast<std::size_t>(row)] = {listRow.text, listRow.entry.location, listRow.entry};
+  rows[static_cast<std::size_t>(row)] = {listRow.text, listRow.entry.location};
 }
 
 void FakeView::ShowHoverLabel(const std::string& caption) {
@@ -105,7 +104,6 @@ void FakeView::RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) {
 }
 
 void FakeView::CloseMemoryItemsDialog() {
-  ++memoryItemsCloseRequests;
   memoryItemsOpen = false;
 }
 
@@ -120,11 +118,6 @@ CloseAnswer FakeView::AskSaveBeforeClosing(const std::string& question) {
   const CloseAnswer answer = closeAnswers.front();
   closeAnswers.pop_front();
   return answer;
-}
-
-void FakeView::ReportOutcome(const Outcome& outcome) {
-  outcomes.push_back(outcome);
-  View::ReportOutcome(outcome);
 }
 
 EditDialogAnswer Confirm(std::string text) { return {true, std::move(text)}; }

@@ -22,7 +22,6 @@ class FakeView : public View {
   struct Row {
     std::string text;
     std::int32_t stored = 0;  // the entry's location
-    ParameterEntry entry;
   };
   struct EditDialogShown {
     std::string label;
@@ -33,7 +32,6 @@ class FakeView : public View {
   std::map<Command, bool> enabled;  // absent = enabled, as in the menu data
   bool repairChecked = false;
   std::vector<Row> rows;
-  int rowsSet = 0;      // SetRows calls
   int rowsUpdated = 0;  // UpdateRow calls
   std::vector<int> selection;  // set by tests; kept ascending
   bool mouseOverList = false;
@@ -42,12 +40,10 @@ class FakeView : public View {
   int hoverRaised = 0;  // how often the label was brought to the top
   std::map<TimerId, int> timerPeriods;
   std::vector<std::string> messages;
-  std::vector<Outcome> outcomes;  // every outcome reported, in order
   int popupMenusShown = 0;
   std::vector<OpenFileRequest> openFileRequests;
   std::vector<EditDialogShown> editDialogs;
   int memoryItemsDialogsRun = 0;
-  int memoryItemsCloseRequests = 0;
   bool memoryItemsOpen = false;
 
   // --- Script ---------------------------------------------------------------
@@ -94,7 +90,6 @@ class FakeView : public View {
   void CloseMemoryItemsDialog() override;
   void ShowMessage(const std::string& text) override;
   CloseAnswer AskSaveBeforeClosing(const std::string& question) override;
-  void ReportOutcome(const Outcome& outcome) override;
 };
 
 // An edit-dialog answer: "确认" with `text` typed into the box.
