@@ -14,6 +14,7 @@
 #include "cli/messages.hpp"
 #include "cli/parameter_set.hpp"
 #include "controller/commands.hpp"
+#include "memitems/memory_items.hpp"
 #include "paramfile/stock_image.hpp"
 #include "shell/gbk_convert.hpp"
 #include "shell/integer_box.hpp"
@@ -411,10 +412,10 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
     }
     return NormaliseIntegerBox(Utf8ToGbk(*text).value_or(std::string()), range);
   };
-  const std::optional<std::string> troopCap = typed(request.troopCap, "--troop-cap", kInt16Box);
+  const std::optional<std::string> troopCap = typed(request.troopCap, "--troop-cap", kTroopCapBox);
   const std::optional<std::string> correction =
-      typed(request.troopCapCorrection, "--correction", kInt32Box);
-  const std::optional<std::string> rate = typed(request.woundedRate, "--rate", kInt16Box);
+      typed(request.troopCapCorrection, "--correction", kTroopCapCorrectionBox);
+  const std::optional<std::string> rate = typed(request.woundedRate, "--rate", kWoundedRateBox);
   if (!errors.empty()) {
     for (const InputError& error : errors) context.streams.Err(ErrorLine(error.text));
     return kExitInput;

@@ -5,18 +5,6 @@
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
-namespace {
-
-// The selected rows that the list has; the others are passed over.
-std::vector<int> ListedRows(const App& app, const std::vector<int>& selectedRows) {
-  std::vector<int> rows;
-  for (int row : selectedRows) {
-    if (row >= 0 && static_cast<std::size_t>(row) < app.listRows.size()) rows.push_back(row);
-  }
-  return rows;
-}
-
-}  // namespace
 
 ParameterEntry EntryForRow(const App& app, int row) {
   ParameterEntry entry = ParseListRow(app, row, true);

@@ -53,6 +53,14 @@ const ParameterEntry* EntryAtRow(const ParameterTable& table, SourceMode mode, i
   return nullptr;
 }
 
+std::vector<int> ListedRows(const App& app, const std::vector<int>& selectedRows) {
+  std::vector<int> rows;
+  for (int row : selectedRows) {
+    if (row >= 0 && static_cast<std::size_t>(row) < app.listRows.size()) rows.push_back(row);
+  }
+  return rows;
+}
+
 std::vector<ListRow> ListRowsOf(const ParameterTable& table, SourceMode mode) {
   std::vector<ListRow> rows;
   for (int row = 0;; ++row) {

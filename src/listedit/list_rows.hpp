@@ -27,6 +27,10 @@ std::int32_t LongestNameLength(const std::vector<ParameterEntry>& singles,
 // order of both modes.
 const ParameterEntry* EntryAtRow(const ParameterTable& table, SourceMode mode, int row);
 
+// The rows of `selectedRows` that the list has, in the same order; the
+// others (a front end's stale selection) are passed over.
+std::vector<int> ListedRows(const App& app, const std::vector<int>& selectedRows);
+
 // The rows that `table` lists in `mode`, in row order.
 std::vector<ListRow> ListRowsOf(const ParameterTable& table, SourceMode mode);
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "process/process_memory.hpp"
 #include "shell/app.hpp"
+#include "shell/integer_box.hpp"
 
 namespace tarnwick {
 
@@ -24,6 +24,12 @@ struct WoundedRateSites {
   std::string_view shiftByte;       // shift count
 };
 inline constexpr WoundedRateSites kWoundedRateSites{"0047924a", "00479250", "00479258"};
+
+// What each box of the dialog takes, in every front end: the troop cap and
+// the rate as 16-bit numbers, the correction as a 32-bit one.
+inline constexpr const IntegerBoxRange& kTroopCapBox = kInt16Box;
+inline constexpr const IntegerBoxRange& kTroopCapCorrectionBox = kInt32Box;
+inline constexpr const IntegerBoxRange& kWoundedRateBox = kInt16Box;
 
 // 2^32 - 1: the multiplier's full scale.
 double RateDivisor();

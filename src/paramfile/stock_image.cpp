@@ -81,8 +81,7 @@ Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength < 0) return Outcome::Refused();
   app.sourceState.editConfirmed = 1;
-  for (int row : selectedRows) {
-    if (row < 0 || static_cast<std::size_t>(row) >= app.listRows.size()) continue;
+  for (int row : ListedRows(app, selectedRows)) {
     const std::optional<ParameterEntry> entry = StockEntryForRow(app, stock.table, row);
     if (!entry) continue;
     RewriteListRow(app, row, *entry, maxNameLength);

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "memitems/memory_items.hpp"
 #include "ui/qt/edit_dialog.hpp"
 #include "ui/qt/integer_box.hpp"
 #include "ui/qt/placement.hpp"
@@ -21,11 +22,11 @@ class MemoryItemsDialog final : public QDialog {
     setWindowTitle(QString());
     setFixedSize(380, 250);
     AddLabel(TextId::kLabelTroopCap, QRect(8, 16, 80, 24));
-    troopCap_ = AddBox(kInt16Box, kTroopCapBoxName, QRect(96, 16, 80, 24));
+    troopCap_ = AddBox(kTroopCapBox, kTroopCapBoxName, QRect(96, 16, 80, 24));
     AddLabel(TextId::kLabelTroopCapCorrection, QRect(8, 58, 80, 24));
-    troopCapCorrection_ = AddBox(kInt32Box, kTroopCapCorrectionBoxName, QRect(96, 58, 80, 24));
+    troopCapCorrection_ = AddBox(kTroopCapCorrectionBox, kTroopCapCorrectionBoxName, QRect(96, 58, 80, 24));
     AddLabel(TextId::kLabelWoundedRate, QRect(8, 104, 80, 24));
-    woundedRate_ = AddBox(kInt16Box, kWoundedRateBoxName, QRect(96, 104, 80, 24));
+    woundedRate_ = AddBox(kWoundedRateBox, kWoundedRateBoxName, QRect(96, 104, 80, 24));
     AddLabel(TextId::kLabelPercent, QRect(184, 102, 16, 32));
 
     auto* apply = new QPushButton(Qs(TextId::kButtonApply), this);

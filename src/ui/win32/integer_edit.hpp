@@ -11,7 +11,7 @@ namespace tarnwick::win32 {
 // Makes the edit control `edit` an integer box for `range`. Control
 // characters (Backspace, Ctrl+A/C/V/X/Z) keep working, and pasted text is not
 // filtered; on losing the focus the text becomes NormaliseIntegerBox of it.
-// REQUIRES: `range` outlives the control (use kInt16Box or kInt32Box).
+// REQUIRES: `range` outlives the control (use one of the named ranges).
 void MakeIntegerBox(HWND edit, const IntegerBoxRange& range);
 
 // True if `window` is an integer box.

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "memitems/memory_items.hpp"
 #include "ui/win32/integer_edit.hpp"
 #include "ui/win32/pixel_dialog.hpp"
 #include "ui/win32/wide_text.hpp"
@@ -40,9 +41,9 @@ class MemoryItemsDialog final : public PixelDialog {
   }
 
   BOOL OnInitialised() override {
-    MakeIntegerBox(Item(kTroopCapBoxId), kInt16Box);
-    MakeIntegerBox(Item(kTroopCapCorrectionBoxId), kInt32Box);
-    MakeIntegerBox(Item(kWoundedRateBoxId), kInt16Box);
+    MakeIntegerBox(Item(kTroopCapBoxId), kTroopCapBox);
+    MakeIntegerBox(Item(kTroopCapCorrectionBoxId), kTroopCapCorrectionBox);
+    MakeIntegerBox(Item(kWoundedRateBoxId), kWoundedRateBox);
     handlerRunning_ = true;
     const MemoryItemsBoxes shown = logic_.OnCreated();
     handlerRunning_ = false;
