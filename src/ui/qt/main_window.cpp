@@ -102,28 +102,25 @@ void MainWindow::CreateMenus() {
     actions_[Index(command)] = action;
     return action;
   };
-  auto connectCommand = [this](QAction* action, Command command) {
+  // A menu-bar item runs its command through the controller when chosen.
+  auto addCommand = [&](QMenu* menu, Command command, TextId text, QKeySequence shortcut) {
+    QAction* action = add(menu, command, text, shortcut);
     connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    return action;
   };
 
   QMenu* file = menuBar()->addMenu(Qs(TextId::kMenuFile));
-  connectCommand(add(file, Command::kAttach, TextId::kMenuAttach, QKeySequence(Qt::Key_F6)),
-                 Command::kAttach);
-  connectCommand(add(file, Command::kDetach, TextId::kMenuDetach, QKeySequence(Qt::Key_F7)),
-                 Command::kDetach);
+  addCommand(file, Command::kAttach, TextId::kMenuAttach, QKeySequence(Qt::Key_F6));
+  addCommand(file, Command::kDetach, TextId::kMenuDetach, QKeySequence(Qt::Key_F7));
   file->addSeparator();
-  connectCommand(add(file, Command::kOpen, TextId::kMenuOpen, QKeySequence(Qt::CTRL | Qt::Key_O)),
-                 Command::kOpen);
+  addCommand(file, Command::kOpen, TextId::kMenuOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
   file->addSeparator();
-  connectCommand(add(file, Command::kSave, TextId::kMenuSave, QKeySequence(Qt::CTRL | Qt::Key_S)),
-                 Command::kSave);
+  addCommand(file, Command::kSave, TextId::kMenuSave, QKeySequence(Qt::CTRL | Qt::Key_S));
 
   QMenu* other = menuBar()->addMenu(Qs(TextId::kMenuOther));
-  connectCommand(add(other, Command::kMemoryItems, TextId::kMenuMemoryItems, {}),
-                 Command::kMemoryItems);
-  QAction* repair = add(other, Command::kCoordinateRepair, TextId::kMenuCoordinateRepair, {});
-  repair->setCheckable(true);
-  connectCommand(repair, Command::kCoordinateRepair);
+  addCommand(other, Command::kMemoryItems, TextId::kMenuMemoryItems, {});
+  addCommand(other, Command::kCoordinateRepair, TextId::kMenuCoordinateRepair, {})
+      ->setCheckable(true);
 
   // Shown only as the list's pop-up; the chosen item comes back from
   // ShowListPopupMenu and runs through the controller there.

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -536,6 +537,7 @@ TEST_F(QtWindowTest, IntegerBoxTakesOnlyDigitsAndMinusAndNormalisesOnLeaving) {
   QString afterEditing;
   QString afterCut;
   QString typedNegative;
+  QString fromInputMethod;
   QString programText;
   std::vector<QString> normalised;
   ModalAnswerer edit(IsEditDialog, [&](QWidget* dialog) {
@@ -564,10 +566,17 @@ TEST_F(QtWindowTest, IntegerBoxTakesOnlyDigitsAndMinusAndNormalisesOnLeaving) {
     box->clear();
     QTest::keyClicks(box, QStringLiteral("-7"));
     typedNegative = box->text();
+    // What an input method commits is filtered as typing is.
+    box->clear();
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("1a-2"));
+    QApplication::sendEvent(box, &committed);
+    fromInputMethod = box->text();
     Click(cancel);
   });
   DoubleClickRow(6);
   ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(fromInputMethod, QStringLiteral("1-2"));
   EXPECT_EQ(typed, QStringLiteral("1-23"));
   EXPECT_EQ(afterEditing, QStringLiteral("1-2"));
   EXPECT_EQ(afterCut, QString());
