@@ -64,6 +64,9 @@ Status AccessDenied() {
       FormatText(TextId::kReasonAccessDeniedLinux, {Utf8ToGbkLossy(ShellWord(program))}));
 }
 
+// A byte the process cannot reach: unmapped, or without the access needed.
+Status Unreachable() { return Status::Fault(SystemText(EFAULT)); }
+
 // The one place where the system's error numbers become results.
 Status PosixError(int error) {
   switch (error) {
@@ -76,7 +79,7 @@ Status PosixError(int error) {
       return Gone();
     case EIO:
       // How the memory file reports a byte it cannot reach.
-      return Status::Fault(SystemText(EFAULT));
+      return Unreachable();
     default:
       return Status::Fault(SystemText(error));
   }
@@ -117,8 +120,6 @@ Status CheckStat(int dir, std::uint64_t startTime) {
   if (startTime != 0 && parsed->startTime != startTime) return Gone();
   return {};
 }
-
-Status Unreachable() { return Status::Fault(SystemText(EFAULT)); }
 
 class LinuxProcessLink final : public ProcessLink {
  public:

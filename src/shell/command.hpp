@@ -19,6 +19,7 @@ enum class Command {
   kRestoreStock,      // "恢复原版数据" (list pop-up)
 };
 
-inline constexpr std::size_t kCommandCount = 8;
+// How many commands there are: one past the last.
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::kRestoreStock) + 1;
 
 }  // namespace tarnwick

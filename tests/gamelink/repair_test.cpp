@@ -212,17 +212,7 @@ TEST_F(RepairTest, AGameThatExitsOrFailsMidTickIsLeftWithWholeWordsAndNothingSai
       EXPECT_TRUE(report.examined);
       // The game has exited: revive it for the next case.
       if (exits) {
-        const std::string everything = game().Peek(kGameId, kTable & ~0xFFFu, 0x7000);
-        StartGame(testing::SyntheticParameterImage());
-        game().Map(kGameId, kTableRoot & ~0xFFFu, 0x1000, PageProtection::kReadWrite);
-        game().Map(kGameId, kChain, 0x1000, PageProtection::kReadWrite);
-        game().Map(kGameId, kTable & ~0xFFFu, 0x7000, PageProtection::kReadWrite);
-        game().Poke(kGameId, kTable & ~0xFFFu, everything);
-        PokeInt32(kTableRoot, kChain);
-        PokeInt32(kChain + 0x14, kChain + 0x100);
-        PokeInt32(kChain + 0x100 + 0x8, kChain + 0x200);
-        PokeInt32(kStateRoot, kChain + 0x400);
-        SetState(900000);
+        ReplaceGameKeepingItsMemory();
         // A new game: attached anew; the repair stays on.
         Run(Command::kDetach);
         Attach();
