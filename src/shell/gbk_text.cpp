@@ -5,10 +5,8 @@ namespace tarnwick {
 std::size_t FindOnCharBoundary(std::string_view text, std::string_view needle,
                                std::size_t from) {
   if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (pos >= from && text.compare(pos, needle.size(), needle) == 0) return pos;
-    pos = NextCharOffset(text, pos);
+  for (std::size_t pos = from; pos < text.size(); pos = NextCharOffset(text, pos)) {
+    if (text.compare(pos, needle.size(), needle) == 0) return pos;
   }
   return std::string_view::npos;
 }

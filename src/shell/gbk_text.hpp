@@ -23,7 +23,10 @@ inline std::size_t NextCharOffset(std::string_view text, std::size_t pos) {
 
 // First occurrence of `needle` (ASCII only) at or after `from` that starts on a
 // character boundary, so a trail byte is never taken as the needle's first
-// byte. Returns std::string_view::npos when there is none.
+// byte. Returns std::string_view::npos when there is none. The walk starts at
+// `from`, so searching on from just past a match costs only what follows it.
+// REQUIRES: `from` is a character boundary of `text` (0, or past an earlier
+// match of an ASCII needle).
 std::size_t FindOnCharBoundary(std::string_view text, std::string_view needle,
                                std::size_t from = 0);
 

@@ -30,16 +30,11 @@ struct SplitValue {
 SplitValue SplitAtDoubleSlash(std::string_view value) {
   SplitValue split;
   std::size_t start = 0;
-  std::size_t pos = 0;
-  while (pos < value.size() && split.count < 3) {
-    if (value.compare(pos, 2, "//") == 0) {
-      if (split.count < 2) split.parts[split.count] = value.substr(start, pos - start);
-      ++split.count;
-      start = pos + 2;
-      pos = start;
-    } else {
-      pos = NextCharOffset(value, pos);
-    }
+  for (std::size_t at = FindOnCharBoundary(value, "//");
+       at != std::string_view::npos && split.count < 3; at = FindOnCharBoundary(value, "//", start)) {
+    if (split.count < 2) split.parts[split.count] = value.substr(start, at - start);
+    ++split.count;
+    start = at + 2;
   }
   if (split.count < 3 && start < value.size()) {
     if (split.count < 2) split.parts[split.count] = value.substr(start);
