@@ -140,7 +140,7 @@ std::string Block(std::string_view gbkText, const std::string& gloss) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     out += i == 0 ? std::string(kProgramName) + ": " : std::string("  ");
     out += Utf8(lines[i]);
-    if (i + 1 < lines.size() || lines.size() > 1 || gloss.empty()) out += '\n';
+    if (lines.size() > 1 || gloss.empty()) out += '\n';
   }
   if (!gloss.empty()) out += (lines.size() == 1 ? " (" : "  (") + gloss + ")\n";
   return out;

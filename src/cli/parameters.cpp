@@ -221,7 +221,8 @@ KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
     }
   }
   if (match.indexes.empty()) {
-    match.error = "no parameter is named \"" + shown + "\" (a key is LP1..LP6, LP[1]..LP[467], a catalogue name or @OFFSET)";
+    match.error = "no parameter is named \"" + shown + "\" (a key is " + KeysOfSource(parameters) +
+                  ", a catalogue name or @OFFSET)";
   } else if (match.indexes.size() > 1) {
     std::string candidates;
     for (std::size_t i : match.indexes) {

@@ -80,6 +80,12 @@ TEST_F(CliLiveTest, LiveSetIsSeenInTheGamesMemory) {
   EXPECT_NE(refused.err.find("LP1 is not among the parameters of the running game"), std::string::npos)
       << refused.err;
   EXPECT_NE(PeekInt32(addresses().image + 52), 5);
+  // An unknown name is told the game's own keys.
+  const CliRun unknown = Run({"live", "get", "速度"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("(a key is LP6 and LP[1]..LP[467], a catalogue name or @OFFSET)"),
+            std::string::npos)
+      << unknown.err;
 }
 
 TEST_F(CliLiveTest, LiveExportDiffAndApplyWorkOnTheGame) {
