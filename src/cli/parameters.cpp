@@ -237,14 +237,8 @@ KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
 ValueText ParseValueText(std::string_view utf8) {
   const std::optional<std::string> gbk = Utf8ToGbk(utf8);
   if (!gbk) return {std::nullopt, "\"" + std::string(utf8) + "\" is not a number"};
-  // What DecimalTextToInt reads, up to its first digit.
-  const std::string folded = FoldFullWidth(*gbk);
-  std::size_t pos = folded.find_first_not_of(" \t\n\v\f\r");
-  if (pos != std::string::npos && (folded[pos] == '+' || folded[pos] == '-')) ++pos;
-  if (pos == std::string::npos || pos >= folded.size() || !IsDigit(folded[pos])) {
-    return {std::nullopt, "\"" + std::string(utf8) + "\" is not a number (a value is a decimal integer)"};
-  }
-  return {DecimalTextToInt(*gbk), std::string()};
+  if (const std::optional<std::int32_t> value = LeadingDecimal(*gbk)) return {*value, std::string()};
+  return {std::nullopt, "\"" + std::string(utf8) + "\" is not a number (a value is a decimal integer)"};
 }
 
 EditPlan PlanEdits(const App& app, const std::vector<CliParameter>& parameters,

@@ -56,7 +56,7 @@ std::string FormatHex(std::int32_t value) {
   return std::string(reversed.rbegin(), reversed.rend());
 }
 
-std::int32_t DecimalTextToInt(std::string_view text) {
+std::optional<std::int32_t> LeadingDecimal(std::string_view text) {
   const std::string folded = FoldFullWidth(text);
   std::size_t pos = 0;
   while (pos < folded.size() && IsWhiteSpace(folded[pos])) ++pos;
@@ -65,6 +65,7 @@ std::int32_t DecimalTextToInt(std::string_view text) {
     negative = folded[pos] == '-';
     ++pos;
   }
+  if (pos >= folded.size() || folded[pos] < '0' || folded[pos] > '9') return std::nullopt;
   std::uint32_t value = 0;
   while (pos < folded.size() && folded[pos] >= '0' && folded[pos] <= '9') {
     value = value * 10u + static_cast<std::uint32_t>(folded[pos] - '0');
@@ -73,6 +74,8 @@ std::int32_t DecimalTextToInt(std::string_view text) {
   if (negative) value = 0u - value;
   return static_cast<std::int32_t>(value);
 }
+
+std::int32_t DecimalTextToInt(std::string_view text) { return LeadingDecimal(text).value_or(0); }
 
 std::string FormatDecimal(std::int64_t value) { return std::to_string(value); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ std::string FormatHex(std::int32_t value);
 // ASCII, leading white space is skipped, one optional sign is taken, digits
 // are read up to the first non-digit, wrapping modulo 2^32. No number gives 0.
 std::int32_t DecimalTextToInt(std::string_view text);
+// The same number, or nullopt when no digit follows the white space and the
+// sign: for callers that must tell "0" from no number at all.
+std::optional<std::int32_t> LeadingDecimal(std::string_view text);
 
 // `value` as plain signed decimal text.
 std::string FormatDecimal(std::int64_t value);

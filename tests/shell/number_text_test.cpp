@@ -98,5 +98,20 @@ TEST(NumberTextTest, DecimalTextToInt) {
   }
 }
 
+// LeadingDecimal tells "0" from no number at all, where DecimalTextToInt
+// gives 0 for both.
+TEST(NumberTextTest, LeadingDecimalIsNoneWithoutADigit) {
+  using testing::Gbk;
+  const struct {
+    std::string text;
+    std::optional<std::int32_t> expected;
+  } cases[] = {
+      {"0", 0},      {"0x10", 0},   {"  -12x", -12}, {Gbk("－１２"), -12},
+      {"", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt}, {"+-1", std::nullopt},
+      {" x5", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeadingDecimal(c.text), c.expected) << "text: \"" << c.text << "\"";
+}
+
 }  // namespace
 }  // namespace tarnwick
