@@ -80,7 +80,7 @@ std::int32_t WriteField(ProcessLink& link, std::string_view baseText, const Coor
 Outcome ToggleCoordinateRepair(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kLive) {
     return Outcome::Failed(TextId::kMsgNotAttached, {},
-                           Status::NoProcess(Text(TextId::kReasonNoProcess)));
+                           NoProcessStatus());
   }
   const bool on = !app.commandStates.repairOn;
   SetRepairOn(app, on);

@@ -32,7 +32,7 @@ Outcome AttachGame(App& app) {
   LinkGame(app, game);
   if (game.id == ProcessIdentity::kNone) {
     return Outcome::Failed(TextId::kMsgGameNotRunning, {},
-                           Status::NoProcess(Text(TextId::kReasonNoProcess)));
+                           NoProcessStatus());
   }
 
   const std::int32_t anchor = app.gameTarget.layouts.front().liveAnchorAddress;

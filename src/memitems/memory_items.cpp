@@ -203,7 +203,7 @@ double ParseRealText(std::string_view text) {
 Outcome OpenMemoryItems(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kLive) {
     return Outcome::Failed(TextId::kMsgNotAttached, {},
-                           Status::NoProcess(Text(TextId::kReasonNoProcess)));
+                           NoProcessStatus());
   }
   MemoryItemsDialog dialog(app);
   app.view.RunMemoryItemsDialog(dialog);

@@ -17,8 +17,14 @@
 #include <string_view>
 
 #include "shell/status.hpp"
+#include "shell/system_texts.hpp"
 
 namespace tarnwick {
+
+// The statuses of a process that is not there, with the program's texts:
+// none runs (kNoProcess), or the one linked to has ended (kProcessGone).
+inline Status NoProcessStatus() { return Status::NoProcess(Text(TextId::kReasonNoProcess)); }
+inline Status ProcessGoneStatus() { return Status::ProcessGone(Text(TextId::kReasonProcessGone)); }
 
 // An address inside the game process. Game addresses are 32-bit; sums of
 // addresses and offsets wrap at 32 bits.

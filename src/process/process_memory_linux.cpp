@@ -50,9 +50,6 @@ namespace {
 
 std::string SystemText(int error) { return SystemErrorText(static_cast<unsigned long>(error)); }
 
-Status Gone() { return Status::ProcessGone(Text(TextId::kReasonProcessGone)); }
-Status NoProcess() { return Status::NoProcess(Text(TextId::kReasonNoProcess)); }
-
 // Why access was refused and what the user can do, with the running
 // program's own path in the command that grants it access.
 Status AccessDenied() {
@@ -76,7 +73,7 @@ Status PosixError(int error) {
       return AccessDenied();
     case ESRCH:
     case ENOENT:
-      return Gone();
+      return ProcessGoneStatus();
     case EIO:
       // How the memory file reports a byte it cannot reach.
       return Unreachable();
@@ -116,8 +113,8 @@ Status CheckStat(int dir, std::uint64_t startTime) {
   const auto stat = ReadProcFile(dir, "stat");
   if (!stat) return PosixError(errno);
   const auto parsed = ParseProcStat(*stat);
-  if (!parsed || IsGone(parsed->state)) return Gone();
-  if (startTime != 0 && parsed->startTime != startTime) return Gone();
+  if (!parsed || IsGone(parsed->state)) return ProcessGoneStatus();
+  if (startTime != 0 && parsed->startTime != startTime) return ProcessGoneStatus();
   return {};
 }
 
@@ -157,13 +154,13 @@ class LinuxProcessLink final : public ProcessLink {
   // is the one meant; the failure to keep for every operation otherwise.
   Status Open(const ProcessIdentity& process) {
     const bool self = process.id == ProcessIdentity::kSelf;
-    if (process.id <= 0 && !self) return NoProcess();
+    if (process.id <= 0 && !self) return NoProcessStatus();
     const pid_t pid = self ? ::getpid() : process.id;
     dir_ = OpenProcDirectory(pid);
     if (!dir_.valid()) {
       if (errno != ENOENT) return PosixError(errno);
       // An id without a process: ended, if it was found with a start time.
-      return process.startTime != 0 && !self ? Gone() : NoProcess();
+      return process.startTime != 0 && !self ? ProcessGoneStatus() : NoProcessStatus();
     }
     if (!self) {
       if (Status same = CheckStat(dir_.get(), process.startTime); !same.ok()) return same;
@@ -179,7 +176,7 @@ class LinuxProcessLink final : public ProcessLink {
   Status RenewView() {
     const auto maps = ReadProcFile(dir_.get(), "maps");
     if (!maps) return PosixError(errno);
-    if (maps->empty()) return Gone();
+    if (maps->empty()) return ProcessGoneStatus();
     view_ = MappingView(*maps);
     return {};
   }
@@ -189,7 +186,7 @@ class LinuxProcessLink final : public ProcessLink {
   static Status Result(ssize_t n, std::size_t size) {
     if (n < 0) return PosixError(errno);
     // Nothing at all: the process's address space is gone.
-    if (n == 0) return Gone();
+    if (n == 0) return ProcessGoneStatus();
     if (static_cast<std::size_t>(n) != size) return Unreachable();
     return {};
   }

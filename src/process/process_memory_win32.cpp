@@ -22,9 +22,6 @@
 namespace tarnwick {
 namespace {
 
-Status Gone() { return Status::ProcessGone(Text(TextId::kReasonProcessGone)); }
-Status NoProcess() { return Status::NoProcess(Text(TextId::kReasonNoProcess)); }
-
 // The one place where the system's error codes become results.
 Status WindowsError(DWORD error) {
   if (error == ERROR_ACCESS_DENIED) {
@@ -121,7 +118,7 @@ class Win32ProcessLink final : public ProcessLink {
 
   Status Check() override {
     if (!failure_.ok()) return failure_;
-    return HasExited(handle_.get()) ? Gone() : Status();
+    return HasExited(handle_.get()) ? ProcessGoneStatus() : Status();
   }
 
   Status Read(TargetAddress address, void* buffer, std::size_t size) override {
@@ -185,7 +182,7 @@ class Win32ProcessLink final : public ProcessLink {
       handle_ = UniqueHandle(GetCurrentProcess());
       return {};
     }
-    if (process.id <= 0) return NoProcess();
+    if (process.id <= 0) return NoProcessStatus();
     const auto id = static_cast<DWORD>(process.id);
     handle_ = UniqueHandle(OpenProcess(kWriteAccess, FALSE, id));
     if (!handle_.valid() && GetLastError() == ERROR_ACCESS_DENIED) {
@@ -196,17 +193,17 @@ class Win32ProcessLink final : public ProcessLink {
       const DWORD error = GetLastError();
       // OpenProcess reports an id without a process as an invalid parameter.
       if (error != ERROR_INVALID_PARAMETER) return WindowsError(error);
-      return process.startTime != 0 ? Gone() : NoProcess();
+      return process.startTime != 0 ? ProcessGoneStatus() : NoProcessStatus();
     }
-    if (HasExited(handle_.get())) return Gone();
-    if (process.startTime != 0 && CreationTime(handle_.get()) != process.startTime) return Gone();
+    if (HasExited(handle_.get())) return ProcessGoneStatus();
+    if (process.startTime != 0 && CreationTime(handle_.get()) != process.startTime) return ProcessGoneStatus();
     return {};
   }
 
   // The result of a transfer that failed with `error`: the process has gone,
   // or the error stands.
   Status Failed(DWORD error) {
-    return HasExited(handle_.get()) ? Gone() : WindowsError(error);
+    return HasExited(handle_.get()) ? ProcessGoneStatus() : WindowsError(error);
   }
 
   Status failure_;
