@@ -15,9 +15,9 @@ constexpr TargetAddress kPageMask = ~(FakeProcessMemory::kPageSize - 1);
 Status Failure(Status::Code code) {
   switch (code) {
     case Status::Code::kNoProcess:
-      return Status::NoProcess(Text(TextId::kReasonNoProcess));
+      return NoProcessStatus();
     case Status::Code::kProcessGone:
-      return Status::ProcessGone(Text(TextId::kReasonProcessGone));
+      return ProcessGoneStatus();
     case Status::Code::kAccessDenied:
       return Status::AccessDenied(FormatText(TextId::kReasonAccessDeniedLinux, {"tarnwick"}));
     case Status::Code::kFault:
