@@ -2,7 +2,9 @@
 
 #include "gamelink/coordinate_repair.hpp"
 #include "gamelink/source_commands.hpp"
+#include "controller/status_line.hpp"
 #include "listedit/edit_commands.hpp"
+#include "listedit/list_filter.hpp"
 #include "listedit/list_rows.hpp"
 #include "listedit/save.hpp"
 #include "memitems/memory_items.hpp"
@@ -14,7 +16,7 @@ namespace tarnwick {
 namespace {
 
 // "保存修改" through the writer of the current source; nothing without one.
-Outcome SavePendingEdits(App& app) {
+Outcome WritePendingEdits(App& app) {
   if (app.sourceState.sourceMode == SourceMode::kLive) {
     GameEditWriter writer(app);
     return SaveChanges(app, writer);
@@ -24,6 +26,19 @@ Outcome SavePendingEdits(App& app) {
     return SaveChanges(app, writer);
   }
   return Outcome::Refused();
+}
+
+// "保存修改", and its result kept for the status line.
+Outcome SavePendingEdits(App& app) {
+  const std::size_t pending = app.pendingEdits.size();
+  Outcome outcome = WritePendingEdits(app);
+  if (outcome.done()) {
+    app.lastSaveResult = FormatText(TextId::kStatusSaved,
+                                    {FormatDecimal(static_cast<std::int64_t>(pending))});
+  } else if (outcome.failed()) {
+    app.lastSaveResult = SaveFailureText(outcome);
+  }
+  return outcome;
 }
 
 Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows) {
@@ -44,26 +59,54 @@ Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows
       return ToggleCoordinateRepair(app);
     case Command::kRestoreStock:
       return RestoreStockValues(app, selectedRows);
+    case Command::kFind:
+      return ShowFind(app);
+    case Command::kOnlyChanged:
+      return ToggleOnlyChanged(app, selectedRows);
   }
   return Outcome::Refused();
 }
 
+// Reports `outcome` and shows the status line as the command left things.
 Outcome Reported(App& app, Outcome outcome) {
+  if (app.sourceState.sourceMode == SourceMode::kLive &&
+      outcome.cause.code() == Status::Code::kProcessGone) {
+    app.gameExited = true;
+  }
   app.view.ReportOutcome(outcome);
+  ShowStatusLine(app);
   return outcome;
+}
+
+// The list rows of the shown rows `selectedRows`, remembered as the
+// selection the status line tells of.
+std::vector<int> SelectedListRows(App& app, const std::vector<int>& selectedRows) {
+  app.selectedListRows = ListRowsOfShown(app, selectedRows);
+  return app.selectedListRows;
+}
+
+Outcome RunOnListRows(App& app, Command command, const std::vector<int>& listRows) {
+  if (!IsCommandEnabled(app, command)) return Reported(app, Outcome::Refused());
+  return Reported(app, Dispatch(app, command, listRows));
 }
 
 }  // namespace
 
 Outcome RunCommand(App& app, Command command, const std::vector<int>& selectedRows) {
-  if (!IsCommandEnabled(app, command)) return Reported(app, Outcome::Refused());
-  return Reported(app, Dispatch(app, command, selectedRows));
+  return RunOnListRows(app, command, SelectedListRows(app, selectedRows));
 }
 
 void OnTimerTick(App& app, TimerId timer, const ListState& list) {
   switch (timer) {
     case TimerId::kHover:
-      OnHoverTick(app, list.selectedRows, list.mouseOverList);
+      OnHoverTick(app, SelectedListRows(app, list.selectedRows), list.mouseOverList);
+      // Twice a second is often enough to notice that the game has ended.
+      if (app.sourceState.sourceMode == SourceMode::kLive && !app.gameExited && app.gameLink) {
+        const Status running = app.gameLink->Check();
+        app.gameExited = running.code() == Status::Code::kProcessGone ||
+                         running.code() == Status::Code::kNoProcess;
+      }
+      ShowStatusLine(app);
       break;
     case TimerId::kRepair:
       OnRepairTick(app);
@@ -71,18 +114,40 @@ void OnTimerTick(App& app, TimerId timer, const ListState& list) {
   }
 }
 
-RepairReport OnRepairTick(App& app) { return RepairTick(app); }
+RepairReport OnRepairTick(App& app) {
+  RepairReport report = RepairTick(app);
+  ShowStatusLine(app);
+  return report;
+}
 
 Outcome OnListDoubleClicked(App& app, const std::vector<int>& selectedRows) {
-  return Reported(app, OnListDoubleClick(app, selectedRows));
+  return Reported(app, OnListDoubleClick(app, SelectedListRows(app, selectedRows)));
 }
 
 Outcome OnListRightClicked(App& app, const std::vector<int>& selectedRows) {
+  const std::vector<int> listRows = SelectedListRows(app, selectedRows);
   if (app.sourceState.sourceMode == SourceMode::kNone) return Reported(app, Outcome::Refused());
   const std::optional<Command> chosen = app.view.ShowListPopupMenu();
   if (!chosen) return Reported(app, Outcome::Done());
-  return RunCommand(app, *chosen, selectedRows);
+  return RunOnListRows(app, *chosen, listRows);
 }
+
+void OnListSelectionChanged(App& app, const std::vector<int>& selectedRows) {
+  SelectedListRows(app, selectedRows);
+  ShowStatusLine(app);
+}
+
+void OnFindTextChanged(App& app, const std::string& findText, const std::vector<int>& selectedRows) {
+  SetFindText(app, findText, SelectedListRows(app, selectedRows));
+  ShowStatusLine(app);
+}
+
+void OnFindClosed(App& app, const std::vector<int>& selectedRows) {
+  CloseFind(app, SelectedListRows(app, selectedRows));
+  ShowStatusLine(app);
+}
+
+void ShowStatusLine(App& app) { app.view.RenderStatusLine(ComposeStatusLine(app)); }
 
 bool OnCloseRequested(App& app) {
   if (app.pendingEdits.empty()) return true;

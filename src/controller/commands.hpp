@@ -7,6 +7,7 @@
 // box in the GUIs, stderr and an exit code on the command line) and returns it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gamelink/coordinate_repair.hpp"
@@ -14,9 +15,13 @@
 
 namespace tarnwick {
 
+// Row numbers that come in with an event are those of the rows the View
+// shows (see listedit/list_filter.hpp); the controller turns them into the
+// list rows the handlers act on.
+
 // What a front end knows of its list when an event arrives.
 struct ListState {
-  std::vector<int> selectedRows;  // ascending
+  std::vector<int> selectedRows;  // shown rows, ascending
   bool mouseOverList = false;     // the list itself, not its header or a child
 };
 
@@ -46,5 +51,23 @@ Outcome OnListRightClicked(App& app, const std::vector<int>& selectedRows);
 // failure shows and the window stays), 否 closes without saving, 取消 keeps
 // the window. True when the window may close.
 bool OnCloseRequested(App& app);
+
+// The selection of the list changed (the status line shows the comment of
+// the one selected row).
+void OnListSelectionChanged(App& app, const std::vector<int>& selectedRows);
+
+// The find box's text is now `findText` (UTF-8), as typed: the list shows
+// the rows that contain it, the selected ones staying selected.
+void OnFindTextChanged(App& app, const std::string& findText, const std::vector<int>& selectedRows);
+
+// Escape in the find box: every row is shown again (with "只看修改" still
+// applied), the selected rows stay selected and the first is scrolled into
+// view; the box is hidden.
+void OnFindClosed(App& app, const std::vector<int>& selectedRows);
+
+// Has the View show the status line as the core's state makes it now. A
+// front end calls it once after StartSession; every call above renders it
+// again after its work.
+void ShowStatusLine(App& app);
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #include "process/game_link.hpp"
 #include "process/primitives.hpp"
 #include "listedit/list_rows.hpp"
+#include "paramfile/stock_image.hpp"
 #include "shell/byte_order.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
@@ -56,6 +57,8 @@ Outcome AttachGame(App& app) {
     table.pairs.push_back(LiveEntry(settings, PairCatalogueKey(j), location, Int32FromLittleEndian(&bytes[offset])));
   }
   table.maxNameLength = LongestNameLength(table.singles, table.pairs);
+  app.gameExited = false;
+  app.knownStockImage = FindStockImage(app);
   ShowListRows(app, ListRowsOf(table, SourceMode::kLive));
   return Outcome::Done();
 }
@@ -66,6 +69,7 @@ Outcome DetachSource(App& app) {
   app.sourceState.editConfirmed = 0;
   app.pendingEdits.clear();
   ShowListRows(app, {});
+  app.knownStockImage.reset();
   app.fileParameterTable = FileParameterTable();
   app.liveParameterTable = LiveParameterTable();
   SetCommandEnabled(app, Command::kAttach, true);

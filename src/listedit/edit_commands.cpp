@@ -38,8 +38,8 @@ Outcome OnListDoubleClick(App& app, const std::vector<int>& selectedRows) {
   SetCommandEnabled(app, Command::kSave, true);
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength < 0) return Outcome::Done();
-  RewriteListRow(app, row, app.editRequest, maxNameLength);
   RecordPendingEdit(app.pendingEdits, app.editRequest);
+  RewriteListRow(app, row, app.editRequest, maxNameLength);
   return Outcome::Done();
 }
 
@@ -54,8 +54,8 @@ Outcome MultiEdit(App& app, const std::vector<int>& selectedRows) {
     for (int row : selected) {
       ParameterEntry entry = EntryForRow(app, row);
       entry.value = app.editRequest.value;
-      RewriteListRow(app, row, entry, maxNameLength);
       RecordPendingEdit(app.pendingEdits, entry);
+      RewriteListRow(app, row, entry, maxNameLength);
     }
   }
   SetCommandEnabled(app, Command::kSave, true);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "listedit/list_filter.hpp"
+#include "listedit/pending_edits.hpp"
+#include "shell/byte_order.hpp"
 #include "shell/gbk_text.hpp"
+#include "shell/settings.hpp"
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
@@ -53,6 +57,17 @@ const ParameterEntry* EntryAtRow(const ParameterTable& table, SourceMode mode, i
   return nullptr;
 }
 
+std::string CatalogueKeyAtRow(const ParameterTable& table, SourceMode mode, int row) {
+  const ParameterEntry* entry = EntryAtRow(table, mode, row);
+  if (!entry) return std::string();
+  if (mode == SourceMode::kLive) {
+    return row == 0 ? SingleCatalogueKey(static_cast<int>(kLiveSingleIndex) + 1)
+                    : PairCatalogueKey(row);
+  }
+  const int singles = static_cast<int>(table.singles.size());
+  return row < singles ? SingleCatalogueKey(row + 1) : PairCatalogueKey(row - singles + 1);
+}
+
 std::vector<int> ListedRows(const App& app, const std::vector<int>& selectedRows) {
   std::vector<int> rows;
   for (int row : selectedRows) {
@@ -90,7 +105,49 @@ std::int32_t ActiveMaxNameLength(const App& app) {
 
 void ShowListRows(App& app, std::vector<ListRow> rows) {
   app.listRows = std::move(rows);
-  app.view.SetRows(app.listRows);
+  app.lastSaveResult.clear();
+  for (std::size_t row = 0; row < app.listRows.size(); ++row) {
+    UpdateRowMarks(app, static_cast<int>(row));
+  }
+  const bool listed = !app.listRows.empty();
+  if (!listed) ClearListFilter(app);
+  SetCommandEnabled(app, Command::kFind, listed);
+  SetCommandEnabled(app, Command::kOnlyChanged, listed);
+  ApplyListFilter(app, {});
+}
+
+std::optional<std::int32_t> StockValueAtRow(const App& app, int row) {
+  if (!app.knownStockImage) return std::nullopt;
+  const ParameterEntry& entry = app.listRows[static_cast<std::size_t>(row)].entry;
+  std::int64_t offset = entry.location;
+  if (app.sourceState.sourceMode == SourceMode::kLive) {
+    // Game addresses are 32-bit and wrap; the offset is what lies between
+    // the file image's address and the row's.
+    offset = static_cast<std::uint32_t>(entry.location) -
+             static_cast<std::uint32_t>(app.gameTarget.layouts.front().fileBaseAddress);
+  }
+  const std::string& image = *app.knownStockImage;
+  if (offset < 0 || offset + 4 > static_cast<std::int64_t>(image.size())) return std::nullopt;
+  return Int32FromLittleEndian(reinterpret_cast<const unsigned char*>(image.data()) + offset);
+}
+
+bool UpdateRowMarks(App& app, int row) {
+  ListRow& listRow = app.listRows[static_cast<std::size_t>(row)];
+  const std::optional<std::int32_t> stock = StockValueAtRow(app, row);
+  const bool pending = FindPendingEdit(app.pendingEdits, listRow.entry) != 0;
+  const bool differs = stock && *stock != listRow.entry.value;
+  const bool changed = pending != listRow.pending || differs != listRow.differsFromStock;
+  listRow.pending = pending;
+  listRow.differsFromStock = differs;
+  return changed;
+}
+
+void RefreshListMarks(App& app) {
+  for (std::size_t row = 0; row < app.listRows.size(); ++row) {
+    if (!UpdateRowMarks(app, static_cast<int>(row))) continue;
+    const int shown = ShownRowOf(app, static_cast<int>(row));
+    if (shown >= 0) app.view.UpdateRow(shown, app.listRows[row]);
+  }
 }
 
 ParameterEntry ParseListRow(const App& app, int row, bool takeLocation) {
@@ -111,7 +168,9 @@ void RewriteListRow(App& app, int row, const ParameterEntry& entry, std::int32_t
   listRow.text = FormatListRow(entry, maxNameLength);
   listRow.entry.name = entry.name;
   listRow.entry.value = entry.value;
-  app.view.UpdateRow(row, listRow);
+  UpdateRowMarks(app, row);
+  const int shown = ShownRowOf(app, row);
+  if (shown >= 0) app.view.UpdateRow(shown, listRow);
 }
 
 std::string HoverComment(const App& app, int row) {
@@ -121,9 +180,19 @@ std::string HoverComment(const App& app, int row) {
   return entry ? entry->comment : std::string();
 }
 
+std::string HoverCaption(const App& app, int row) {
+  std::string caption = HoverComment(app, row);
+  if (row < 0 || static_cast<std::size_t>(row) >= app.listRows.size()) return caption;
+  if (!app.listRows[static_cast<std::size_t>(row)].differsFromStock) return caption;
+  if (const std::optional<std::int32_t> stock = StockValueAtRow(app, row)) {
+    caption += FormatText(TextId::kHoverStockValue, {FormatDecimal(*stock)});
+  }
+  return caption;
+}
+
 void OnHoverTick(App& app, const std::vector<int>& selectedRows, bool mouseOverList) {
   if (mouseOverList && selectedRows.size() == 1) {
-    app.view.ShowHoverLabel(HoverComment(app, selectedRows[0]));
+    app.view.ShowHoverLabel(HoverCaption(app, selectedRows[0]));
   } else {
     app.view.HideHoverLabel();
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ std::int32_t LongestNameLength(const std::vector<ParameterEntry>& singles,
 // order of both modes.
 const ParameterEntry* EntryAtRow(const ParameterTable& table, SourceMode mode, int row);
 
+// The catalogue key ("LP3", "LP[12]") of the entry that row `row` of
+// `table` lists in `mode`; empty when the row has no entry.
+std::string CatalogueKeyAtRow(const ParameterTable& table, SourceMode mode, int row);
+
 // The rows of `selectedRows` that the list has, in the same order; the
 // others (a front end's stale selection) are passed over.
 std::vector<int> ListedRows(const App& app, const std::vector<int>& selectedRows);
@@ -40,8 +45,26 @@ const ParameterTable* ActiveTable(const App& app);
 // The maxNameLength of the active table; -1 when there is no source.
 std::int32_t ActiveMaxNameLength(const App& app);
 
-// Makes `rows` the list's rows and has the View show them.
+// Makes `rows` the list's rows, with their marks, and has the View show
+// those the filter lets through; enables "查找…" and "只看修改" while there
+// are rows. An empty `rows` (no source) also clears the filter: no find
+// text, the find box hidden, "只看修改" off. The last save's result is
+// forgotten: it belonged to the source listed before.
 void ShowListRows(App& app, std::vector<ListRow> rows);
+
+// The stock value of list row `row`: the verified stock image's word at the
+// row's location (in live mode, the location less the file image's game
+// address); nullopt when no stock image is known or it has no such word.
+// REQUIRES: 0 <= row < app.listRows.size().
+std::optional<std::int32_t> StockValueAtRow(const App& app, int row);
+
+// Computes the marks of list row `row` afresh; true when they changed.
+// REQUIRES: 0 <= row < app.listRows.size().
+bool UpdateRowMarks(App& app, int row);
+
+// Computes every row's marks afresh and has the View update the shown rows
+// whose marks changed.
+void RefreshListMarks(App& app);
 
 // The entry row `row` shows, read back from the row's text as App keeps it:
 // the name is the text up to its first blank, the value the decimal text
@@ -50,15 +73,23 @@ void ShowListRows(App& app, std::vector<ListRow> rows);
 // REQUIRES: 0 <= row < app.listRows.size().
 ParameterEntry ParseListRow(const App& app, int row, bool takeLocation);
 
-// Makes row `row` show `entry` in the row layout padded to `maxNameLength`,
-// and has the View update it. REQUIRES: 0 <= row < app.listRows.size().
+// Makes list row `row` show `entry` in the row layout padded to
+// `maxNameLength`, computes its marks, and has the View update it when it is
+// shown. Record the row's pending edit first, so that its mark shows it.
+// REQUIRES: 0 <= row < app.listRows.size().
 void RewriteListRow(App& app, int row, const ParameterEntry& entry, std::int32_t maxNameLength);
 
-// The comment shown for `row` in the current mode; empty outside the table.
+// The comment shown for list row `row` in the current mode; empty outside
+// the table.
 std::string HoverComment(const App& app, int row);
 
-// The hover timer's tick: shows the comment of the one selected row while
-// the mouse is over the list itself, and hides the label otherwise.
+// What the hover label shows for list row `row`: its comment, followed by
+// "（原值 N）" when the row differs from its stock value N.
+std::string HoverCaption(const App& app, int row);
+
+// The hover timer's tick, with the list rows selected: shows the caption of
+// the one selected row while the mouse is over the list itself, and hides
+// the label otherwise.
 void OnHoverTick(App& app, const std::vector<int>& selectedRows, bool mouseOverList);
 
 }  // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "listedit/save.hpp"
 
+#include "listedit/list_rows.hpp"
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
@@ -22,6 +23,7 @@ Outcome SaveChanges(App& app, PendingEditWriter& writer) {
 
   app.sourceState.editConfirmed = 0;
   app.pendingEdits = std::move(notWritten);
+  RefreshListMarks(app);
   if (app.pendingEdits.empty()) {
     SetCommandEnabled(app, Command::kSave, false);
     return Outcome::Done();

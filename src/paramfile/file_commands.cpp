@@ -128,8 +128,9 @@ Outcome OpenParameterFile(App& app) {
   app.openFileSlots.parameterFile = std::move(loaded.file);
   app.openFileSlots.parameterFileFacts = loaded.openedFacts;
   app.openFileSlots.parameterFileLength = loaded.openedFacts.length;
-  ShowListRows(app, ListRowsOf(app.fileParameterTable, SourceMode::kFile));
   LearnStockImage(app, *chosen);
+  app.knownStockImage = FindStockImage(app);
+  ShowListRows(app, ListRowsOf(app.fileParameterTable, SourceMode::kFile));
   return Outcome::Done();
 }
 

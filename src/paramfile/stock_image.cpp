@@ -76,6 +76,12 @@ Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
     return Outcome::Failed(TextId::kMsgNoStockImage);
   }
   app.openFileSlots.stockCopy = std::move(stock.file);
+  if (!app.knownStockImage) {
+    // Found only now (the copy was put beside the program meanwhile): the
+    // rows learn their stock values.
+    app.knownStockImage = *stock.content;
+    RefreshListMarks(app);
+  }
   if (selectedRows.empty()) return Outcome::Done();
 
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
@@ -84,8 +90,8 @@ Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   for (int row : ListedRows(app, selectedRows)) {
     const std::optional<ParameterEntry> entry = StockEntryForRow(app, stock.table, row);
     if (!entry) continue;
-    RewriteListRow(app, row, *entry, maxNameLength);
     RecordPendingEdit(app.pendingEdits, *entry);
+    RewriteListRow(app, row, *entry, maxNameLength);
   }
   SetCommandEnabled(app, Command::kSave, true);
   return Outcome::Done();

@@ -68,7 +68,10 @@ void StartSession(App& app) {
   if (!remembered.empty()) app.openFileDialog.initialDirectory = remembered;
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     const auto command = static_cast<Command>(i);
-    SetCommandEnabled(app, command, command != Command::kDetach && command != Command::kSave);
+    // Finding and "只看修改" need rows, which only a source gives.
+    SetCommandEnabled(app, command,
+                      command != Command::kDetach && command != Command::kSave &&
+                          command != Command::kFind && command != Command::kOnlyChanged);
   }
   SetRepairOn(app, false);
   app.view.SetTimerPeriod(TimerId::kHover, kHoverTimerPeriod);

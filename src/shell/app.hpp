@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,21 @@ struct App {
   std::string unitBaseHex;
   OpenFileDialogState openFileDialog;
   StockImageSettings stockImage;
-  // The rows of the parameter list, as the View was last told to show them.
+  // Every row of the parameter list, in row order, whether the View shows it
+  // or not; listFilter says which it shows.
   std::vector<ListRow> listRows;
+  ListFilter listFilter;
+  // The verified stock image (see paramfile/stock_image.hpp) as it was when
+  // the current source was listed; nullopt when none was found then.
+  std::optional<std::string> knownStockImage;
+  // The list rows selected at the front end's last event; the status line
+  // shows the comment of the one selected row.
+  std::vector<int> selectedListRows;
+  // The last "保存修改" of this source, as the status line shows it (GBK);
+  // empty before the first.
+  std::string lastSaveResult;
+  // The game of the live source was found ended (kept until the next attach).
+  bool gameExited = false;
   CommandStates commandStates;
 };
 

@@ -17,9 +17,11 @@ enum class Command {
   kCoordinateRepair,  // "修复战场坐标" (carries a check mark while the repair is on)
   kMultiEdit,         // "多项修改" (list pop-up)
   kRestoreStock,      // "恢复原版数据" (list pop-up)
+  kFind,              // "查找…"                Ctrl+F   (menu "编辑")
+  kOnlyChanged,       // "只看修改"              Ctrl+M   (menu "编辑"; carries a check mark)
 };
 
 // How many commands there are: one past the last.
-inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::kRestoreStock) + 1;
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::kOnlyChanged) + 1;
 
 }  // namespace tarnwick

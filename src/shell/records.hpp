@@ -47,12 +47,29 @@ using FileParameterTable = ParameterTable;
 using LiveParameterTable = ParameterTable;
 
 // One row of the parameter list: the entry it shows (its value as the row
-// shows it, its location) and its text in the row layout.
+// shows it, its location) and its text in the row layout, with the marks the
+// core computes for it; a front end draws the marks, the text never shows them.
 struct ListRow {
   ParameterEntry entry;
   std::string text;
+  // An edit of this row waits to be saved.
+  bool pending = false;
+  // The row's value is not the stock value; false while the stock values
+  // are not known.
+  bool differsFromStock = false;
 
   friend bool operator==(const ListRow&, const ListRow&) = default;
+};
+
+// Which of the list's rows are shown: those that contain the find text (in
+// name, catalogue key or comment) and, with `onlyChanged`, are pending or
+// differ from stock. Empty text and no `onlyChanged` show every row.
+struct ListFilter {
+  std::string findText;  // UTF-8, as typed
+  bool onlyChanged = false;
+  // The rows of App::listRows that the View shows, ascending: shown row i is
+  // list row shownRows[i].
+  std::vector<int> shownRows;
 };
 
 // Where the parameter table lies in the file and in the game's memory.

@@ -22,6 +22,9 @@ enum class TextId {
   kMenuListPopup,
   kMenuMultiEdit,
   kMenuRestoreStock,
+  kMenuEdit,
+  kMenuFind,
+  kMenuOnlyChanged,
   kMenuDebug,
   kMenuDebug1,
   kMenuDebug2,
@@ -39,6 +42,8 @@ enum class TextId {
   kLabelWoundedRate,
   kLabelPercent,
   kButtonApply,
+  kFindBoxName,
+  kStatusLineName,
   kOpenFilterDescription,
   kOpenFilterPattern,
   // Names of files, processes and settings.
@@ -79,6 +84,20 @@ enum class TextId {
   kMsgPathNotGbk,
   kReasonPathNotConvertible,
   kReasonFileNotOpen,
+  // The status line.
+  kStatusNoSource,
+  kStatusFileNotOpen,
+  kStatusFile,        // "{}": the file's path
+  kStatusGame,        // "{}": the process name, "{}": its id
+  kStatusGameExited,  // "{}": the process name, "{}": its id
+  kStatusNoPending,
+  kStatusPending,     // "{}": how many
+  kStatusSaved,       // "{}": how many
+  kStatusSaveFailed,  // "{}": the failure's message
+  kStatusRepairOff,
+  kStatusRepairOn,
+  kStatusRepairDetached,
+  kHoverStockValue,   // "{}": the stock value
   kCount
 };
 

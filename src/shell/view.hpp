@@ -65,6 +65,18 @@ enum class CloseAnswer {
   kCancel,   // "取消", or the box closed otherwise: keep the window open
 };
 
+// The status line's texts (GBK), composed by the core; a window lays them
+// out. Each may be empty, and is then left out.
+struct StatusLine {
+  std::string source;    // the file's path, the game and its process id, or none
+  std::string pending;   // how many edits wait to be saved
+  std::string lastSave;  // the last save's result; empty before the first
+  std::string repair;    // the coordinate repair: off, on, running after a detach
+  std::string comment;   // the one selected row's comment, as the hover label shows it
+
+  friend bool operator==(const StatusLine&, const StatusLine&) = default;
+};
+
 class View {
  public:
   virtual ~View() = default;
@@ -73,16 +85,32 @@ class View {
   // (or shortcut), and the check mark of "修复战场坐标".
   virtual void RenderCommandEnabled(Command command, bool enabled) = 0;
   virtual void RenderRepairChecked(bool checked) = 0;
+  // The check mark of "只看修改".
+  virtual void RenderOnlyChangedChecked(bool checked) = 0;
 
   // Shows "Adjustparm修改菜单" ("多项修改", "恢复原版数据") at the mouse
   // cursor and returns when it closes: the chosen command, or nullopt.
   virtual std::optional<Command> ShowListPopupMenu() = 0;
 
-  // The parameter list: `rows` replace every row (an empty vector clears the
-  // list); UpdateRow replaces row `row` (0-based) alone. Each row carries its
-  // entry (name, value, location) and the text to show for it.
+  // The parameter list, as it is shown: `rows` replace every row (an empty
+  // vector clears the list and its selection); UpdateRow replaces shown row
+  // `row` (0-based) alone. Each row carries its entry (name, value,
+  // location), the text to show for it and its marks. With a find text or
+  // "只看修改" the core shows only some of its rows; the row numbers a front
+  // end sends back with its events are always those of the rows shown.
   virtual void SetRows(const std::vector<ListRow>& rows) = 0;
   virtual void UpdateRow(int row, const ListRow& listRow) = 0;
+  // Selects exactly `rows` (0-based, ascending) and scrolls the first of them
+  // into view; an empty vector clears the selection.
+  virtual void SelectRows(const std::vector<int>& rows) = 0;
+
+  // The find box: shown with the cursor in it, or hidden and emptied. Hiding
+  // it sends no event back: the core has already cleared its text.
+  virtual void ShowFindBox() = 0;
+  virtual void HideFindBox() = 0;
+
+  // The status line at the bottom of the window.
+  virtual void RenderStatusLine(const StatusLine& status) = 0;
 
   // The hover label above the list: caption, raised to the top, shown.
   virtual void ShowHoverLabel(const std::string& caption) = 0;
@@ -121,9 +149,14 @@ class HeadlessView : public View {
  public:
   void RenderCommandEnabled(Command, bool) override {}
   void RenderRepairChecked(bool) override {}
+  void RenderOnlyChangedChecked(bool) override {}
   std::optional<Command> ShowListPopupMenu() override { return std::nullopt; }
   void SetRows(const std::vector<ListRow>&) override {}
   void UpdateRow(int, const ListRow&) override {}
+  void SelectRows(const std::vector<int>&) override {}
+  void ShowFindBox() override {}
+  void HideFindBox() override {}
+  void RenderStatusLine(const StatusLine&) override {}
   void ShowHoverLabel(const std::string&) override {}
   void HideHoverLabel() override {}
   void SetTimerPeriod(TimerId, int) override {}

@@ -41,7 +41,9 @@ std::optional<Command> FakeView::ShowListPopupMenu() {
 
 void FakeView::SetRows(const std::vector<ListRow>& listRows) {
   rows.clear();
-  for (const ListRow& row : listRows) rows.push_back({row.text, row.entry.location});
+  for (const ListRow& row : listRows) {
+    rows.push_back({row.text, row.entry.location, row.pending, row.differsFromStock});
+  }
   // A list that is filled anew keeps no selection, as a list control does.
   selection.clear();
 }
@@ -52,7 +54,22 @@ void FakeView::UpdateRow(int row, const ListRow& listRow) {
     ADD_FAILURE() << "UpdateRow of a row that does not exist: " << row;
     return;
   }
-  rows[static_cast<std::size_t>(row)] = {listRow.text, listRow.entry.location};
+  rows[static_cast<std::size_t>(row)] = {listRow.text, listRow.entry.location, listRow.pending,
+                                         listRow.differsFromStock};
+}
+
+void FakeView::SelectRows(const std::vector<int>& rowsToSelect) {
+  for (int row : rowsToSelect) {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+      ADD_FAILURE() << "SelectRows of a row that does not exist: " << row;
+    }
+  }
+  Select(rowsToSelect);
+}
+
+void FakeView::RenderStatusLine(const StatusLine& line) {
+  status = line;
+  ++statusRendered;
 }
 
 void FakeView::ShowHoverLabel(const std::string& caption) {

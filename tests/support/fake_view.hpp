@@ -22,6 +22,8 @@ class FakeView : public View {
   struct Row {
     std::string text;
     std::int32_t stored = 0;  // the entry's location
+    bool pending = false;     // the row's marks
+    bool differsFromStock = false;
   };
   struct EditDialogShown {
     std::string label;
@@ -31,6 +33,10 @@ class FakeView : public View {
   // --- State as the handlers left it ---------------------------------------
   std::map<Command, bool> enabled;  // absent = enabled, as in the menu data
   bool repairChecked = false;
+  bool onlyChangedChecked = false;
+  bool findBoxShown = false;
+  StatusLine status;  // as last rendered
+  int statusRendered = 0;
   std::vector<Row> rows;
   int rowsUpdated = 0;  // UpdateRow calls
   std::vector<int> selection;  // set by tests; kept ascending
@@ -81,6 +87,11 @@ class FakeView : public View {
   std::optional<Command> ShowListPopupMenu() override;
   void SetRows(const std::vector<ListRow>& listRows) override;
   void UpdateRow(int row, const ListRow& listRow) override;
+  void SelectRows(const std::vector<int>& rowsToSelect) override;
+  void RenderOnlyChangedChecked(bool checked) override { onlyChangedChecked = checked; }
+  void ShowFindBox() override { findBoxShown = true; }
+  void HideFindBox() override { findBoxShown = false; }
+  void RenderStatusLine(const StatusLine& line) override;
   void ShowHoverLabel(const std::string& caption) override;
   void HideHoverLabel() override;
   void SetTimerPeriod(TimerId timer, int milliseconds) override;

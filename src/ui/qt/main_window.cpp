@@ -7,11 +7,17 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileDialog>
+#include <QItemSelection>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -32,6 +38,8 @@ constexpr QPoint kWindowOffset(50, 50);
 constexpr QSize kWindowSize(895, 512);
 constexpr QRect kListPlace(0, 32, 888, 400);
 constexpr QRect kLabelPlace(8, 8, 870, 24);
+// The find box lies this far under the list.
+constexpr int kBandGap = 3;
 
 std::size_t Index(Command command) { return static_cast<std::size_t>(command); }
 
@@ -55,6 +63,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommand
   PlaceInWorkArea(*this, kWindowOffset, nullptr);
 
   auto* area = new QWidget(this);
+  area_ = area;
   setCentralWidget(area);
   list_ = new ParameterList(area);
   list_->setGeometry(kListPlace);
@@ -64,6 +73,37 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommand
   hoverLabel_->setTextFormat(Qt::PlainText);
   hoverLabel_->setGeometry(kLabelPlace);
   hoverLabel_->hide();
+
+  // The find box and the status line lie under the list, where the list's
+  // fixed place leaves the window free: neither covers another control.
+  findBox_ = new QLineEdit(area);
+  findBox_->setObjectName(QStringLiteral("findBox"));
+  findBox_->setAccessibleName(Qs(TextId::kFindBoxName));
+  findBox_->setPlaceholderText(Qs(TextId::kFindBoxName));
+  findBox_->setClearButtonEnabled(true);
+  findBox_->installEventFilter(this);
+  findBox_->hide();
+  area->installEventFilter(this);
+  connect(findBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (app_) OnFindTextChanged(*app_, Utf8(text), SelectedRows());
+  });
+  // The clear button empties the box without an edit.
+  connect(findBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (app_ && text.isEmpty()) OnFindTextChanged(*app_, std::string(), SelectedRows());
+  });
+  connect(findBox_, &QLineEdit::returnPressed, this, [this] { list_->setFocus(); });
+
+  statusLine_ = new QStatusBar(this);
+  statusLine_->setObjectName(QStringLiteral("statusLine"));
+  statusLine_->setAccessibleName(Qs(TextId::kStatusLineName));
+  statusLine_->setSizeGripEnabled(false);
+  statusText_ = new QLabel(statusLine_);
+  statusText_->setObjectName(QStringLiteral("statusText"));
+  statusText_->setAccessibleName(Qs(TextId::kStatusLineName));
+  statusText_->setTextFormat(Qt::PlainText);
+  statusLine_->addWidget(statusText_, 1);
+  setStatusBar(statusLine_);
+  LayOutBand();
 
   CreateMenus();
 
@@ -81,6 +121,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommand
     OnListRightClicked(*app_, SelectedRows());
     popupAnchor_.reset();
   };
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+    if (app_) OnListSelectionChanged(*app_, SelectedRows());
+  });
   list_->setFocus();
 }
 
@@ -92,6 +135,7 @@ MainWindow::~MainWindow() {
 void MainWindow::Start(App& app) {
   app_ = &app;
   StartSession(app);
+  ShowStatusLine(app);
 }
 
 void MainWindow::CreateMenus() {
@@ -122,6 +166,12 @@ void MainWindow::CreateMenus() {
   addCommand(other, Command::kCoordinateRepair, TextId::kMenuCoordinateRepair, {})
       ->setCheckable(true);
 
+  QMenu* edit = menuBar()->addMenu(Qs(TextId::kMenuEdit));
+  addCommand(edit, Command::kFind, TextId::kMenuFind, QKeySequence(Qt::CTRL | Qt::Key_F));
+  addCommand(edit, Command::kOnlyChanged, TextId::kMenuOnlyChanged,
+             QKeySequence(Qt::CTRL | Qt::Key_M))
+      ->setCheckable(true);
+
   // Shown only as the list's pop-up; the chosen item comes back from
   // ShowListPopupMenu and runs through the controller there.
   listPopup_ = new QMenu(Qs(TextId::kMenuListPopup), this);
@@ -140,6 +190,7 @@ void MainWindow::OnCommand(Command command) {
   // Qt turns the check mark of a checkable item as it is chosen; the mark
   // shows the core's state, which the command renders if it changes it.
   if (command == Command::kCoordinateRepair) RenderRepairChecked(app_->commandStates.repairOn);
+  if (command == Command::kOnlyChanged) RenderOnlyChangedChecked(app_->listFilter.onlyChanged);
   // The core refuses a disabled command, whatever sent it.
   RunCommand(*app_, command, SelectedRows());
 }
@@ -153,10 +204,63 @@ void MainWindow::OnTimer(TimerId timer) {
   }
 }
 
-void MainWindow::UseListFont() { list_->setFont(ListFont(list_)); }
+void MainWindow::UseListFont() {
+  list_->setFont(ListFont(list_));
+  // An item's bold font is the list's, made bold: it follows the new size.
+  for (int row = 0; row < list_->count() && static_cast<std::size_t>(row) < rowMarks_.size(); ++row) {
+    ListRow marks;
+    marks.pending = rowMarks_[static_cast<std::size_t>(row)].first;
+    marks.differsFromStock = rowMarks_[static_cast<std::size_t>(row)].second;
+    DrawMarks(*list_->item(row), marks);
+  }
+}
+
+void MainWindow::DrawMarks(QListWidgetItem& item, const ListRow& row) const {
+  if (row.pending) {
+    QFont bold = list_->font();
+    bold.setBold(true);
+    item.setFont(bold);
+  } else {
+    item.setData(Qt::FontRole, QVariant());
+  }
+  // The link colour is the palette's second text colour, made to be read
+  // on the theme's base, light or dark.
+  if (row.differsFromStock) {
+    item.setForeground(list_->palette().brush(QPalette::Link));
+  } else {
+    item.setData(Qt::ForegroundRole, QVariant());
+  }
+}
+
+void MainWindow::LayOutBand() {
+  const QRect list = list_->geometry();
+  const int height = findBox_->sizeHint().height();
+  findBox_->setGeometry(list.left(), list.bottom() + 1 + kBandGap, list.width(), height);
+}
+
+void MainWindow::FitWindowToBand() {
+  if (!isVisible()) return;
+  if (layout()) layout()->activate();
+  // What the menu bar and the status line take of the window's height.
+  const int chrome = height() - area_->height();
+  const int band = findBox_->isVisibleTo(this) ? 2 * kBandGap + findBox_->sizeHint().height() : 0;
+  const int wanted = std::max(kWindowSize.height(), list_->geometry().bottom() + 1 + band + chrome);
+  if (wanted != height()) setFixedSize(kWindowSize.width(), wanted);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == findBox_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (app_) OnFindClosed(*app_, SelectedRows());
+    return true;
+  }
+  if (watched == area_ && event->type() == QEvent::Resize) LayOutBand();
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  FitWindowToBand();
   // On a screen of another scaling the list's font is measured again.
   if (!followsScreen_ && windowHandle()) {
     followsScreen_ = true;
@@ -213,6 +317,10 @@ void MainWindow::RenderRepairChecked(bool checked) {
   action(Command::kCoordinateRepair)->setChecked(checked);
 }
 
+void MainWindow::RenderOnlyChangedChecked(bool checked) {
+  action(Command::kOnlyChanged)->setChecked(checked);
+}
+
 std::optional<Command> MainWindow::ShowListPopupMenu() {
   const QAction* chosen = listPopup_->exec(popupAnchor_ ? *popupAnchor_ : QCursor::pos());
   if (!chosen) return std::nullopt;
@@ -220,14 +328,21 @@ std::optional<Command> MainWindow::ShowListPopupMenu() {
 }
 
 void MainWindow::SetRows(const std::vector<ListRow>& rows) {
+  // The core sets the selection that follows; the list's own report of
+  // losing it would only come back to the core half-way.
+  const QSignalBlocker quiet(list_);
   list_->clear();
   rowTexts_.clear();
   rowTexts_.reserve(rows.size());
+  rowMarks_.clear();
+  rowMarks_.reserve(rows.size());
   for (const ListRow& row : rows) {
     auto* item = new QListWidgetItem(Qs(row.text));
     item->setData(kStoredValueRole, static_cast<int>(row.entry.location));
+    DrawMarks(*item, row);
     list_->addItem(item);
     rowTexts_.push_back(row.text);
+    rowMarks_.emplace_back(row.pending, row.differsFromStock);
   }
 }
 
@@ -235,8 +350,61 @@ void MainWindow::UpdateRow(int row, const ListRow& listRow) {
   QListWidgetItem* item = list_->item(row);
   if (!item || static_cast<std::size_t>(row) >= rowTexts_.size()) return;
   item->setText(Qs(listRow.text));
+  DrawMarks(*item, listRow);
   rowTexts_[static_cast<std::size_t>(row)] = listRow.text;
+  rowMarks_[static_cast<std::size_t>(row)] = {listRow.pending, listRow.differsFromStock};
 }
+
+void MainWindow::SelectRows(const std::vector<int>& rows) {
+  const QSignalBlocker quiet(list_);
+  QItemSelection selection;
+  for (int row : rows) {
+    const QModelIndex index = list_->model()->index(row, 0);
+    if (index.isValid()) selection.select(index, index);
+  }
+  QItemSelectionModel* model = list_->selectionModel();
+  model->select(selection, QItemSelectionModel::ClearAndSelect);
+  if (!rows.empty()) {
+    const QModelIndex first = list_->model()->index(rows.front(), 0);
+    model->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    list_->scrollTo(first, QAbstractItemView::PositionAtCenter);
+  }
+}
+
+void MainWindow::ShowFindBox() {
+  LayOutBand();
+  findBox_->show();
+  FitWindowToBand();
+  findBox_->raise();
+  findBox_->setFocus(Qt::ShortcutFocusReason);
+  findBox_->selectAll();
+}
+
+void MainWindow::HideFindBox() {
+  const bool hadFocus = findBox_->hasFocus();
+  {
+    const QSignalBlocker quiet(findBox_);
+    findBox_->clear();
+  }
+  findBox_->hide();
+  if (hadFocus) list_->setFocus();
+  FitWindowToBand();
+}
+
+void MainWindow::RenderStatusLine(const StatusLine& status) {
+  QStringList parts;
+  for (const std::string* part :
+       {&status.source, &status.pending, &status.lastSave, &status.repair, &status.comment}) {
+    if (!part->empty()) parts.push_back(Qs(*part));
+  }
+  const QString text = parts.join(QStringLiteral("  |  "));
+  if (statusText_->text() == text) return;
+  statusText_->setText(text);
+  // The line may be cut at the window's edge; the whole of it is a hover away.
+  statusText_->setToolTip(text);
+}
+
+QString MainWindow::StatusText() const { return statusText_->text(); }
 
 void MainWindow::ShowHoverLabel(const std::string& caption) {
   const QString text = Qs(caption);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/app.hpp"
@@ -16,7 +17,10 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QListWidgetItem;
 class QMenu;
+class QStatusBar;
 class QTimer;
 
 namespace tarnwick::qt {
@@ -38,6 +42,11 @@ class MainWindow final : public QMainWindow, public View {
 
   ParameterList* list() const { return list_; }
   QLabel* hoverLabel() const { return hoverLabel_; }
+  // The find box ("查找") in the band under the list, hidden until "查找…".
+  QLineEdit* findBox() const { return findBox_; }
+  // The status line ("状态") at the bottom of the window, and its text.
+  QStatusBar* statusLine() const { return statusLine_; }
+  QString StatusText() const;
   // The menu item (and shortcut) of `command`; the pop-up's items for
   // "多项修改" and "恢复原版数据".
   QAction* action(Command command) const;
@@ -57,9 +66,14 @@ class MainWindow final : public QMainWindow, public View {
   // --- View -----------------------------------------------------------------
   void RenderCommandEnabled(Command command, bool enabled) override;
   void RenderRepairChecked(bool checked) override;
+  void RenderOnlyChangedChecked(bool checked) override;
   std::optional<Command> ShowListPopupMenu() override;
   void SetRows(const std::vector<ListRow>& rows) override;
   void UpdateRow(int row, const ListRow& listRow) override;
+  void SelectRows(const std::vector<int>& rows) override;
+  void ShowFindBox() override;
+  void HideFindBox() override;
+  void RenderStatusLine(const StatusLine& status) override;
   void ShowHoverLabel(const std::string& caption) override;
   void HideHoverLabel() override;
   void SetTimerPeriod(TimerId timer, int milliseconds) override;
@@ -76,16 +90,31 @@ class MainWindow final : public QMainWindow, public View {
   // window may close.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Escape in the find box, and the central area's resizing.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateMenus();
   void OnCommand(Command command);
   void OnTimer(TimerId timer);
   void UseListFont();
+  // Draws an item's marks: bold while pending, the palette's link colour
+  // while it differs from stock.
+  void DrawMarks(QListWidgetItem& item, const ListRow& row) const;
+  // Places the find box in the band under the list, as wide as the list.
+  void LayOutBand();
+  // The window keeps its own height unless the band under the list (the
+  // find box while shown, the status line) needs more; it grows by that
+  // much, and shrinks back once the box is hidden.
+  void FitWindowToBand();
 
   App* app_ = nullptr;
   ParameterList* list_ = nullptr;
   QLabel* hoverLabel_ = nullptr;
+  QWidget* area_ = nullptr;
+  QLineEdit* findBox_ = nullptr;
+  QStatusBar* statusLine_ = nullptr;
+  QLabel* statusText_ = nullptr;
   QMenu* listPopup_ = nullptr;
   std::vector<QAction*> actions_;  // by Command
   QTimer* hoverTimer_ = nullptr;
@@ -93,6 +122,8 @@ class MainWindow final : public QMainWindow, public View {
   // The rows' texts exactly as the core gave them (GBK); the list shows them
   // converted.
   std::vector<std::string> rowTexts_;
+  // The rows' marks as the core gave them, so a new list font redraws them.
+  std::vector<std::pair<bool, bool>> rowMarks_;
   MemoryItemsDialog* memoryItemsDialog_ = nullptr;
   // Where the list's pop-up opens, in global coordinates, while the list
   // asks for it.

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include "controller/commands.hpp"
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/edit_dialog.hpp"
@@ -19,6 +21,12 @@ constexpr wchar_t kWindowClass[] = L"TarnwickMainWindow";
 constexpr PixelRect kWindowFrame{50, 50, 895, 512};
 constexpr PixelRect kListPlace{0, 32, 888, 400};
 constexpr PixelRect kLabelPlace{8, 8, 870, 24};
+// The band under the list: the find box (after its label) this far below
+// the list, and as high as an edit box of the window's font.
+constexpr int kBandGap = 3;
+constexpr int kFindBoxHeight = 24;
+constexpr int kFindLabelWidth = 44;
+constexpr UINT_PTR kFindBoxSubclass = 1;
 
 constexpr UINT_PTR kHoverTimerId = 1;
 constexpr UINT_PTR kRepairTimerId = 2;
@@ -61,7 +69,8 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create(App& app) {
   app_ = &app;
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   if (!RegisterWindowClass(Proc)) return false;
   menuBar_ = CreateMainMenu();
@@ -112,6 +121,9 @@ LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPAR
     self->window_ = nullptr;
     self->list_ = nullptr;
     self->hoverLabel_ = nullptr;
+    self->findLabel_ = nullptr;
+    self->findBox_ = nullptr;
+    self->statusBar_ = nullptr;
     self->menuBar_ = nullptr;  // destroyed with the window
   }
   return result;
@@ -123,11 +135,23 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCreate();
       return 0;
     case WM_COMMAND:
-      // Menu items and accelerators only; the controls send nothing here.
-      if (lParam == 0) OnCommand(LOWORD(wParam));
+      // Menu items and accelerators; of the controls only the find box
+      // reports, when the user changed its text.
+      if (lParam == 0) {
+        OnCommand(LOWORD(wParam));
+      } else if (reinterpret_cast<HWND>(lParam) == findBox_ && HIWORD(wParam) == EN_CHANGE &&
+                 !settingFindText_ && app_) {
+        const int length = GetWindowTextLengthW(findBox_);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(findBox_, text.data(), length + 1)));
+        OnFindTextChanged(*app_, Utf8(text), SelectedRows());
+      }
       return 0;
     case WM_NOTIFY:
-      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_SIZE:
+      if (statusBar_ && wParam != SIZE_MINIMIZED) LayOutBand(DpiForWindow(window_));
+      return 0;
     case WM_CONTEXTMENU:
       // From the keyboard (Shift+F10, the menu key) lParam is -1; the mouse
       // already came through NM_RCLICK.
@@ -200,8 +224,26 @@ void MainWindow::OnCreate() {
                                 WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE |
                                     SS_LEFTNOWORDWRAP,
                                 0, 0, 0, 0, window_, nullptr, instance, nullptr);
+
+  // The find box and the status bar lie under the list, where they cover
+  // no other control. The label names the box for screen readers, which
+  // take an edit control's name from the static text before it.
+  findLabel_ = CreateWindowExW(0, WC_STATICW, Wide(TextId::kFindBoxName).c_str(),
+                               WS_CHILD | SS_RIGHT | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0, 0, 0,
+                               window_, nullptr, instance, nullptr);
+  findBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                             WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, window_, nullptr,
+                             instance, nullptr);
+  SendMessageW(findBox_, EM_SETCUEBANNER, FALSE,
+               reinterpret_cast<LPARAM>(Wide(TextId::kFindBoxName).c_str()));
+  SetWindowSubclass(findBox_, FindBoxProc, kFindBoxSubclass, reinterpret_cast<DWORD_PTR>(this));
+  statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                               window_, nullptr, instance, nullptr);
   Layout(DpiForWindow(window_));
-  if (app_) StartSession(*app_);
+  if (app_) {
+    StartSession(*app_);
+    ShowStatusLine(*app_);
+  }
 }
 
 void MainWindow::Layout(int dpi) {
@@ -210,15 +252,59 @@ void MainWindow::Layout(int dpi) {
   Font uiFont = CreateUiFont(dpi);
   Font listFont = CreateListFont(dpi);
   SendMessageW(hoverLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont.get()), TRUE);
+  for (HWND band : {findLabel_, findBox_, statusBar_}) {
+    SendMessageW(band, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont.get()), TRUE);
+  }
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(listFont.get()), TRUE);
+  // Pending rows are drawn in the list's font made bold.
+  LOGFONTW bold{};
+  GetObjectW(listFont.get(), sizeof(bold), &bold);
+  bold.lfWeight = FW_BOLD;
+  boldListFont_ = Font(CreateFontIndirectW(&bold));
   uiFont_ = std::move(uiFont);
   listFont_ = std::move(listFont);
+  LayOutBand(dpi);
   // One column as wide as the list, leaving room for the vertical scroll bar
   // so that no horizontal one appears beside it.
   RECT client{};
   GetClientRect(list_, &client);
   const int width = client.right - client.left - SystemMetricForDpi(SM_CXVSCROLL, dpi);
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, width > 0 ? width : 0);
+}
+
+void MainWindow::LayOutBand(int dpi) {
+  if (IsIconic(window_)) return;
+  // The status bar takes its height from its font and its place from the
+  // parent's client area when told of a new size.
+  SendMessageW(statusBar_, WM_SIZE, 0, 0);
+  RECT status{};
+  GetWindowRect(statusBar_, &status);
+  const int statusHeight = status.bottom - status.top;
+  const int listBottom = Scale(kListPlace.y + kListPlace.height, dpi);
+  const int gap = Scale(kBandGap, dpi);
+  const int boxHeight = Scale(kFindBoxHeight, dpi);
+  const int needed = listBottom + (findShown_ ? gap + boxHeight + gap : 0) + statusHeight;
+
+  RECT frame{};
+  RECT client{};
+  GetWindowRect(window_, &frame);
+  GetClientRect(window_, &client);
+  const int frameHeight = frame.bottom - frame.top;
+  const int overhead = frameHeight - (client.bottom - client.top);
+  const int wanted = std::max(Scale(kWindowFrame.height, dpi), needed + overhead);
+  if (wanted != frameHeight) {
+    // The new size comes back here through WM_SIZE, which lays out the band.
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, wanted,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  const PixelRect list = kListPlace;
+  const int top = listBottom + gap;
+  const int labelWidth = Scale(kFindLabelWidth, dpi);
+  SetWindowPos(findLabel_, nullptr, Scale(list.x, dpi), top, labelWidth - gap, boxHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(findBox_, nullptr, Scale(list.x, dpi) + labelWidth, top,
+               Scale(list.width, dpi) - labelWidth, boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU MainWindow::MenuOf(Command command) const {
@@ -233,9 +319,19 @@ void MainWindow::OnCommand(UINT id) {
   if (command && app_) RunCommand(*app_, *command, SelectedRows());
 }
 
-LRESULT MainWindow::OnNotify(const NMHDR& header) {
-  if (header.hwndFrom != list_ || !app_) return 0;
+LRESULT MainWindow::OnNotify(NMHDR& header) {
+  if (header.hwndFrom != list_) return 0;
+  if (header.code == NM_CUSTOMDRAW) return OnListCustomDraw(header);
+  if (!app_) return 0;
   switch (header.code) {
+    case LVN_ITEMCHANGED: {
+      const auto& changed = reinterpret_cast<const NMLISTVIEW&>(header);
+      if (!quietList_ && (changed.uChanged & LVIF_STATE) &&
+          ((changed.uNewState ^ changed.uOldState) & LVIS_SELECTED)) {
+        OnListSelectionChanged(*app_, SelectedRows());
+      }
+      break;
+    }
     case NM_DBLCLK:
     case NM_RETURN:  // Enter on a row: the keyboard's double-click
       OnListDoubleClicked(*app_, SelectedRows());
@@ -245,6 +341,53 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
       break;
   }
   return 0;
+}
+
+LRESULT MainWindow::OnListCustomDraw(NMHDR& header) {
+  auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      const std::size_t row = draw.nmcd.dwItemSpec;
+      if (row >= rowMarks_.size()) return CDRF_DODEFAULT;
+      const auto [pending, differs] = rowMarks_[row];
+      // The hyperlink colour is the system's second text colour, chosen by
+      // the theme to be read on the window's background, light or dark.
+      if (differs) draw.clrText = GetSysColor(COLOR_HOTLIGHT);
+      if (pending && boldListFont_.get()) {
+        SelectObject(draw.nmcd.hdc, boldListFont_.get());
+        return CDRF_NEWFONT;
+      }
+      return differs ? CDRF_NEWFONT : CDRF_DODEFAULT;
+    }
+  }
+  return CDRF_DODEFAULT;
+}
+
+LRESULT CALLBACK MainWindow::FindBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self) {
+  auto* window = reinterpret_cast<MainWindow*>(self);
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) {
+        if (window->app_) OnFindClosed(*window->app_, window->SelectedRows());
+        return 0;
+      }
+      if (wParam == VK_RETURN || wParam == VK_DOWN) {
+        SetFocus(window->list_);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // Escape and Enter were handled as keys; a single-line box would beep.
+      if (wParam == VK_ESCAPE || wParam == VK_RETURN) return 0;
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(box, FindBoxProc, id);
+      break;
+  }
+  return DefSubclassProc(box, message, wParam, lParam);
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
@@ -268,6 +411,11 @@ void MainWindow::RenderRepairChecked(bool checked) {
                   MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
+void MainWindow::RenderOnlyChangedChecked(bool checked) {
+  ::CheckMenuItem(menuBar_, CommandId(Command::kOnlyChanged),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 std::optional<Command> MainWindow::ShowListPopupMenu() {
   POINT at{};
   if (popupAnchor_) {
@@ -285,8 +433,10 @@ std::optional<Command> MainWindow::ShowListPopupMenu() {
 }
 
 void MainWindow::SetRows(const std::vector<ListRow>& rows) {
+  quietList_ = true;
   SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
   rowTexts_.clear();
+  rowMarks_.clear();
   // Under Wine a visible list redraws its scroll bar at every insertion,
   // which makes the 473 rows of a file take tens of seconds; the rows are
   // drawn once, all of them, instead.
@@ -301,10 +451,61 @@ void MainWindow::SetRows(const std::vector<ListRow>& rows) {
     item.lParam = static_cast<LPARAM>(row.entry.location);
     if (SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0) break;
     rowTexts_.push_back(row.text);
+    rowMarks_.emplace_back(row.pending, row.differsFromStock);
   }
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(list_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+  quietList_ = false;
 }
+
+void MainWindow::SelectRows(const std::vector<int>& rows) {
+  quietList_ = true;
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    state.state = LVIS_SELECTED | (i == 0 ? LVIS_FOCUSED : 0);
+    SendMessageW(list_, LVM_SETITEMSTATE, rows[i], reinterpret_cast<LPARAM>(&state));
+  }
+  if (!rows.empty()) SendMessageW(list_, LVM_ENSUREVISIBLE, rows.front(), FALSE);
+  quietList_ = false;
+}
+
+void MainWindow::ShowFindBox() {
+  findShown_ = true;
+  LayOutBand(DpiForWindow(window_));
+  ShowWindow(findLabel_, SW_SHOWNA);
+  ShowWindow(findBox_, SW_SHOWNA);
+  SetFocus(findBox_);
+  SendMessageW(findBox_, EM_SETSEL, 0, -1);
+}
+
+void MainWindow::HideFindBox() {
+  settingFindText_ = true;
+  SetWindowTextW(findBox_, L"");
+  settingFindText_ = false;
+  const bool hadFocus = GetFocus() == findBox_;
+  findShown_ = false;
+  ShowWindow(findBox_, SW_HIDE);
+  ShowWindow(findLabel_, SW_HIDE);
+  if (hadFocus) SetFocus(list_);
+  LayOutBand(DpiForWindow(window_));
+}
+
+void MainWindow::RenderStatusLine(const StatusLine& status) {
+  std::wstring text;
+  for (const std::string* part :
+       {&status.source, &status.pending, &status.lastSave, &status.repair, &status.comment}) {
+    if (part->empty()) continue;
+    if (!text.empty()) text += L"  |  ";
+    text += Wide(*part);
+  }
+  if (text == statusText_) return;
+  statusText_ = text;
+  SetWindowTextW(statusBar_, text.c_str());
+}
+
+std::string MainWindow::StatusText() const { return Utf8(statusText_); }
 
 int MainWindow::RowCount() const {
   return list_ ? static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)) : 0;
@@ -333,6 +534,11 @@ void MainWindow::UpdateRow(int row, const ListRow& listRow) {
   item.pszText = shown.data();
   if (SendMessageW(list_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item))) {
     rowTexts_[static_cast<std::size_t>(row)] = listRow.text;
+  }
+  const std::pair<bool, bool> marks{listRow.pending, listRow.differsFromStock};
+  if (rowMarks_[static_cast<std::size_t>(row)] != marks) {
+    rowMarks_[static_cast<std::size_t>(row)] = marks;
+    SendMessageW(list_, LVM_REDRAWITEMS, row, row);
   }
 }
 

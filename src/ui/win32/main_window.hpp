@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/app.hpp"
@@ -44,6 +45,11 @@ class MainWindow final : public View {
   HWND window() const { return window_; }
   HWND list() const { return list_; }
   HWND hoverLabel() const { return hoverLabel_; }
+  // The find box (an edit control, with the label "查找" before it) in the
+  // band under the list, hidden until "查找…"; the status bar at the bottom.
+  HWND findBox() const { return findBox_; }
+  HWND findLabel() const { return findLabel_; }
+  HWND statusBar() const { return statusBar_; }
   HMENU menuBar() const { return menuBar_; }
   HMENU listPopup() const { return GetSubMenu(listPopupHolder_, 0); }
 
@@ -55,13 +61,20 @@ class MainWindow final : public View {
   std::int32_t RowStoredValue(int row) const;
   std::vector<int> SelectedRows() const;
   bool IsMouseOverList() const;
+  // The status bar's text (UTF-8).
+  std::string StatusText() const;
 
   // --- View -----------------------------------------------------------------
   void RenderCommandEnabled(Command command, bool enabled) override;
   void RenderRepairChecked(bool checked) override;
+  void RenderOnlyChangedChecked(bool checked) override;
   std::optional<Command> ShowListPopupMenu() override;
   void SetRows(const std::vector<ListRow>& rows) override;
   void UpdateRow(int row, const ListRow& listRow) override;
+  void SelectRows(const std::vector<int>& rows) override;
+  void ShowFindBox() override;
+  void HideFindBox() override;
+  void RenderStatusLine(const StatusLine& status) override;
   void ShowHoverLabel(const std::string& caption) override;
   void HideHoverLabel() override;
   void SetTimerPeriod(TimerId timer, int milliseconds) override;
@@ -77,7 +90,15 @@ class MainWindow final : public View {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCreate();
   void OnCommand(UINT id);
-  LRESULT OnNotify(const NMHDR& header);
+  LRESULT OnNotify(NMHDR& header);
+  // The list's custom draw: the marks of each row.
+  LRESULT OnListCustomDraw(NMHDR& header);
+  // The find box's keys: Escape closes it, Enter goes to the list.
+  static LRESULT CALLBACK FindBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR self);
+  // Places the find box and the status bar under the list; the window grows
+  // by what they need beyond its own height, and no more.
+  void LayOutBand(int dpi);
   void OnTimer(UINT_PTR id);
   void Layout(int dpi);
   // The menu that holds `command`: the menu bar or the list's pop-up.
@@ -88,11 +109,24 @@ class MainWindow final : public View {
   HWND window_ = nullptr;
   HWND list_ = nullptr;
   HWND hoverLabel_ = nullptr;
+  HWND findLabel_ = nullptr;
+  HWND findBox_ = nullptr;
+  HWND statusBar_ = nullptr;
   HMENU menuBar_ = nullptr;
   HMENU listPopupHolder_ = nullptr;
   HACCEL accelerators_ = nullptr;
   Font uiFont_;
   Font listFont_;
+  Font boldListFont_;
+  // While the core empties the find box, its change is not the user's.
+  bool settingFindText_ = false;
+  bool findShown_ = false;
+  // While the View replaces the rows or the selection, the list's own
+  // reports of selection changes are not the user's.
+  bool quietList_ = false;
+  // The rows' marks as the core gave them: pending, differs from stock.
+  std::vector<std::pair<bool, bool>> rowMarks_;
+  std::wstring statusText_;
   // The rows' texts exactly as the core gave them (GBK); the list control
   // shows them converted.
   std::vector<std::string> rowTexts_;

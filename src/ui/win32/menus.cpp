@@ -19,6 +19,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::kOpen, 1003},         {Command::kSave, 1004},
     {Command::kMemoryItems, 1005},  {Command::kCoordinateRepair, 1006},
     {Command::kMultiEdit, 1007},    {Command::kRestoreStock, 1008},
+    {Command::kFind, 1009},         {Command::kOnlyChanged, 1010},
 };
 
 // An item's text with its shortcut after a tab, as menus show them.
@@ -61,9 +62,14 @@ HMENU CreateMainMenu() {
   AppendItem(other, Command::kMemoryItems, ItemText(TextId::kMenuMemoryItems));
   AppendItem(other, Command::kCoordinateRepair, ItemText(TextId::kMenuCoordinateRepair));
 
+  HMENU edit = CreatePopupMenu();
+  AppendItem(edit, Command::kFind, ItemText(TextId::kMenuFind, L"Ctrl+F"));
+  AppendItem(edit, Command::kOnlyChanged, ItemText(TextId::kMenuOnlyChanged, L"Ctrl+M"));
+
   HMENU bar = CreateMenu();
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), Wide(TextId::kMenuFile).c_str());
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(other), Wide(TextId::kMenuOther).c_str());
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), Wide(TextId::kMenuEdit).c_str());
   return bar;
 }
 
@@ -83,6 +89,8 @@ HACCEL CreateMainAccelerators() {
       {FVIRTKEY, VK_F7, static_cast<WORD>(CommandId(Command::kDetach))},
       {FVIRTKEY | FCONTROL, 'O', static_cast<WORD>(CommandId(Command::kOpen))},
       {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(CommandId(Command::kSave))},
+      {FVIRTKEY | FCONTROL, 'F', static_cast<WORD>(CommandId(Command::kFind))},
+      {FVIRTKEY | FCONTROL, 'M', static_cast<WORD>(CommandId(Command::kOnlyChanged))},
   };
   return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }
