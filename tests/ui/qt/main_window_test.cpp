@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -32,6 +33,7 @@
 #include "shell/app.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
+#include "shell/sha256.hpp"
 #include "shell/system_texts.hpp"
 #include "support/app_fixture.hpp"
 #include "support/gbk_literal.hpp"
@@ -176,6 +178,8 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
       {Command::kCoordinateRepair, "修复战场坐标", QKeySequence(), true},
       {Command::kMultiEdit, "多项修改", QKeySequence(), true},
       {Command::kRestoreStock, "恢复原版数据", QKeySequence(), true},
+      {Command::kFind, "查找…", QKeySequence(Qt::CTRL | Qt::Key_F), false},
+      {Command::kOnlyChanged, "只看修改", QKeySequence(Qt::CTRL | Qt::Key_M), false},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.text);
@@ -188,11 +192,16 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
   }
 
   // "文件": attach, detach, separator, open, separator, save; "其他修改":
-  // the memory items and the repair, which carries a check mark.
+  // the memory items and the repair, which carries a check mark; after
+  // them "编辑": find and "only changed", which carries one too.
   const QList<QAction*> bar = window.menuBar()->actions();
-  ASSERT_EQ(bar.size(), 2);
+  ASSERT_EQ(bar.size(), 3);
   EXPECT_EQ(bar[0]->text(), Q("文件"));
   EXPECT_EQ(bar[1]->text(), Q("其他修改"));
+  EXPECT_EQ(bar[2]->text(), Q("编辑"));
+  EXPECT_EQ(bar[2]->menu()->actions(),
+            (QList<QAction*>{window.action(Command::kFind), window.action(Command::kOnlyChanged)}));
+  EXPECT_TRUE(window.action(Command::kOnlyChanged)->isCheckable());
   const QList<QAction*> file = bar[0]->menu()->actions();
   ASSERT_EQ(file.size(), 6);
   EXPECT_EQ(file[0], window.action(Command::kAttach));
@@ -953,6 +962,199 @@ TEST_F(QtWindowTest, ClosingTheMemoryItemsDialogWaitsForTheRunningHandler) {
   }
   // With no dialog open, closing does nothing.
   window.CloseMemoryItemsDialog();
+}
+
+
+// --- find, marks and the status line ------------------------------------------
+
+// Commits `text` into `box` as an input method does (how Chinese is typed).
+void TypeInto(QWidget* box, const QString& text) {
+  QInputMethodEvent committed;
+  committed.setCommitString(text);
+  QApplication::sendEvent(box, &committed);
+  ProcessPendingEvents();
+}
+
+// The row shows in the list's viewport.
+bool RowInView(QListWidget* list, int row) {
+  return list->viewport()->rect().intersects(list->visualItemRect(list->item(row)));
+}
+
+TEST_F(QtWindowTest, CtrlFFindsRowsAndEveryRowActionReachesTheShownEntries) {
+  app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
+  Press(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_FALSE(window.findBox()->isVisible()) << "nothing to find without a source";
+  OpenParameterFile();
+
+  Press(Qt::Key_F, Qt::ControlModifier);
+  QLineEdit* box = window.findBox();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(box->accessibleName(), Q("查找"));
+  // In the band under the list, covering no other control.
+  EXPECT_GE(box->geometry().top(), window.list()->geometry().bottom() + 1);
+  EXPECT_LE(box->geometry().bottom(), window.centralWidget()->height() - 1);
+  EXPECT_FALSE(box->geometry().intersects(window.hoverLabel()->geometry()));
+
+  // Rows 5, 6, 7 and 9 have "兵" in their name or comment.
+  TypeInto(box, Q("兵"));
+  ASSERT_EQ(window.RowCount(), 4);
+  const int listed[] = {5, 6, 7, 9};
+  for (int shown = 0; shown < 4; ++shown) {
+    EXPECT_EQ(window.RowText(shown), app.listRows[static_cast<std::size_t>(listed[shown])].text);
+  }
+
+  // A double-click on the third shown row edits LP[2], list row 7.
+  QString label;
+  ModalAnswerer edit(IsEditDialog, [&](QWidget* dialog) {
+    label = Child<QLabel>(dialog, qt::kEditLabelName)->toolTip();
+    auto* editBox = Child<QLineEdit>(dialog, qt::kEditBoxName);
+    editBox->clear();
+    QTest::keyClicks(editBox, QStringLiteral("-5"));
+    Click(Child<QPushButton>(dialog, qt::kConfirmButtonName));
+  });
+  DoubleClickRow(2);
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(label, Q("弓兵射程"));
+  EXPECT_EQ(app.listRows[7].entry.value, -5);
+  EXPECT_EQ(app.listRows[2].entry.value, Int32At(SyntheticParameterImage(), 16));
+  ASSERT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(app.pendingEdits[0].location, 44);
+  EXPECT_EQ(window.RowText(2), app.listRows[7].text);
+  EXPECT_TRUE(window.list()->item(2)->font().bold()) << "a pending edit is drawn bold";
+  EXPECT_FALSE(window.list()->item(1)->font().bold());
+
+  // "多项修改" on the first and fourth shown rows: list rows 5 and 9.
+  {
+    ModalAnswerer popup(IsPopupMenu, [](QWidget* menu) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    SelectOnlyRow(0);
+    AlsoSelectRow(3);
+    RightClickList(RowCentre(3));
+    ASSERT_EQ(popup.answered(), 1);
+  }
+  ASSERT_EQ(edit.answered(), 2);
+  EXPECT_EQ(app.listRows[5].entry.value, -5);
+  EXPECT_EQ(app.listRows[9].entry.value, -5);
+  EXPECT_EQ(app.listRows[6].entry.value, Int32At(SyntheticParameterImage(), 36));
+  EXPECT_EQ(app.pendingEdits.size(), 3u);
+
+  // "恢复原版数据" on the fourth shown row alone: list row 9.
+  {
+    ModalAnswerer popup(IsPopupMenu, [](QWidget* menu) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    SelectOnlyRow(3);
+    RightClickList(RowCentre(3));
+    ASSERT_EQ(popup.answered(), 1);
+  }
+  EXPECT_EQ(app.listRows[9].entry.value, SyntheticPairValue(4));
+  EXPECT_EQ(app.listRows[5].entry.value, -5);
+  EXPECT_EQ(window.RowText(3), app.listRows[9].text);
+
+  // Escape brings every row back, the selection with it, in view.
+  SelectOnlyRow(3);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Escape);
+  ProcessPendingEvents();
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_TRUE(box->text().isEmpty());
+  ASSERT_EQ(window.RowCount(), kRows);
+  EXPECT_EQ(window.SelectedRows(), std::vector<int>{9});
+  EXPECT_TRUE(RowInView(window.list(), 9));
+  EXPECT_TRUE(window.list()->item(7)->font().bold());
+
+  // Saved, nothing is bold any more.
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(app.pendingEdits.empty());
+  for (int row : {5, 7, 9}) EXPECT_FALSE(window.list()->item(row)->font().bold()) << row;
+}
+
+TEST_F(QtWindowTest, EmptyingTheFindBoxKeepsTheSelectionInView) {
+  OpenParameterFile();
+  Press(Qt::Key_F, Qt::ControlModifier);
+  TypeInto(window.findBox(), QStringLiteral("lp[46"));  // LP[46], LP[460]..LP[467]
+  ASSERT_EQ(window.RowCount(), 9);
+  SelectOnlyRow(8);  // LP[467], the last row
+  window.findBox()->clear();
+  ProcessPendingEvents();
+  ASSERT_EQ(window.RowCount(), kRows);
+  EXPECT_EQ(window.SelectedRows(), std::vector<int>{kRows - 1});
+  EXPECT_TRUE(RowInView(window.list(), kRows - 1));
+  EXPECT_TRUE(window.findBox()->isVisible()) << "only Escape hides the box";
+}
+
+TEST_F(QtWindowTest, FindMarksAndTheStatusLine) {
+  // The synthetic image stands in for the stock file; its verified copy
+  // stands beside the program.
+  app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
+  WriteFileBytes(JoinPath(programDirectory.path(), Text(TextId::kStockCopyFileName)),
+                 SyntheticParameterImage());
+  QStatusBar* status = window.statusLine();
+  EXPECT_EQ(status->accessibleName(), Q("状态"));
+  EXPECT_TRUE(window.StatusText().startsWith(Q("未打开数据源"))) << window.StatusText().toStdString();
+  // Under the list, in the window.
+  EXPECT_GE(status->geometry().top(),
+            window.list()->mapTo(&window, QPoint(0, window.list()->height())).y());
+  EXPECT_LE(status->geometry().bottom(), window.height() - 1);
+
+  // Pair 2 is off stock in the player's file.
+  const std::string path =
+      WriteParameterFile(WithInt32At(SyntheticParameterImage(), 44, 750));
+  OpenWithCtrlO(path);
+  EXPECT_TRUE(window.StatusText().contains(Q("文件：") + qt::Qs(path))) << window.StatusText().toStdString();
+  EXPECT_TRUE(window.StatusText().contains(Q("无待保存修改")));
+  const QBrush link = window.list()->palette().brush(QPalette::Link);
+  EXPECT_EQ(window.list()->item(7)->foreground(), link) << "off stock: the second colour";
+  EXPECT_NE(window.list()->item(6)->foreground(), link);
+  EXPECT_FALSE(window.list()->item(7)->font().bold()) << "off stock is not pending";
+
+  // The hover label and the status line end with the stock value.
+  SelectOnlyRow(7);
+  ProcessPendingEvents();
+  const QString stock = Q("（原值 ") + QString::number(SyntheticPairValue(2)) + Q("）");
+  EXPECT_TRUE(window.StatusText().endsWith(stock)) << window.StatusText().toStdString();
+  QCursor::setPos(window.list()->viewport()->mapToGlobal(QPoint(300, 200)));
+  ASSERT_TRUE(window.IsMouseOverList());
+  HoverTick();
+  EXPECT_EQ(window.hoverLabel()->text(), stock);
+
+  // The keyboard's comment: the selected row's, in the status line.
+  SelectOnlyRow(6);
+  ProcessPendingEvents();
+  EXPECT_TRUE(window.StatusText().endsWith(Q("骑兵突击时伤害的倍率"))) << window.StatusText().toStdString();
+
+  ModalAnswerer edit(IsEditDialog, [&](QWidget* dialog) {
+    auto* editBox = Child<QLineEdit>(dialog, qt::kEditBoxName);
+    editBox->clear();
+    QTest::keyClicks(editBox, QStringLiteral("1"));
+    Click(Child<QPushButton>(dialog, qt::kConfirmButtonName));
+  });
+  DoubleClickRow(6);
+  EXPECT_TRUE(window.StatusText().contains(Q("待保存 1 项"))) << window.StatusText().toStdString();
+
+  // "只看修改": the pending row and the one off stock.
+  Press(Qt::Key_M, Qt::ControlModifier);
+  EXPECT_TRUE(window.action(Command::kOnlyChanged)->isChecked());
+  ASSERT_EQ(window.RowCount(), 2);
+  EXPECT_EQ(window.RowText(0), app.listRows[6].text);
+  EXPECT_EQ(window.RowText(1), app.listRows[7].text);
+  EXPECT_TRUE(window.list()->item(0)->font().bold());
+  EXPECT_EQ(window.list()->item(1)->foreground(), link);
+  Press(Qt::Key_F, Qt::ControlModifier);
+  TypeInto(window.findBox(), Q("兵"));
+  ASSERT_EQ(window.RowCount(), 2);  // both have it in their names
+  SaveScreenshot(&window, "find_marks_status");
+  TypeInto(window.findBox(), Q("射"));  // "兵射": LP[2] alone
+  ASSERT_EQ(window.RowCount(), 1);
+
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(window.StatusText().contains(Q("已保存 1 项"))) << window.StatusText().toStdString();
+  EXPECT_TRUE(window.StatusText().contains(Q("无待保存修改")));
 }
 
 }  // namespace
