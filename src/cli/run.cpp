@@ -46,6 +46,8 @@ struct Arguments {
   bool stock = false;
   bool json = false;
   bool csv = false;
+  std::optional<std::string> match;
+  bool changed = false;
   bool dryRun = false;
   bool all = false;
   bool once = false;
@@ -114,13 +116,20 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
             "--csv: the columns key,name,comment,offset,value,stock (address for offset in\n"
             "live mode), with a header line. --json: {\"source\": \"file\" or \"live\",\n"
             "\"parameters\": [{\"key\", \"name\", \"comment\", \"offset\" or \"address\", \"value\",\n"
-            "\"stock\" (null when unknown)}]}. Names and fields stay as they are across versions.");
+            "\"stock\" (null when unknown)}]}. Names and fields stay as they are across versions.\n"
+            "--match TEXT: only the parameters whose name, key (LP3, LP[12], also LP12 or 12)\n"
+            "or comment contains TEXT, ASCII letters in either case, as the window's find box.\n"
+            "--changed: only the parameters whose value differs from the stock value (fails\n"
+            "when no verified stock image is known).");
     if (!live) fileArgument(list);
     CLI::Option* json = list->add_flag("--json", a.json, "as JSON");
     list->add_flag("--csv", a.csv, "as CSV with a header line")->excludes(json);
+    list->add_option("--match", a.match, "only the parameters that contain TEXT")->option_text("TEXT");
+    list->add_flag("--changed", a.changed, "only the parameters that differ from stock");
     list->callback([&, source]() {
       run = [&, source]() {
-        return ListVerb(context, source(), a.json ? ListFormat::kJson : a.csv ? ListFormat::kCsv : ListFormat::kText);
+        return ListVerb(context, source(), a.json ? ListFormat::kJson : a.csv ? ListFormat::kCsv : ListFormat::kText,
+                        ListChoice{a.match, a.changed});
       };
     });
 

@@ -14,6 +14,7 @@
 #include "cli/messages.hpp"
 #include "cli/parameter_set.hpp"
 #include "controller/commands.hpp"
+#include "listedit/list_filter.hpp"
 #include "memitems/memory_items.hpp"
 #include "paramfile/stock_image.hpp"
 #include "shell/gbk_convert.hpp"
@@ -180,13 +181,20 @@ std::optional<std::string> ReadSetText(const std::string& path, std::string* why
 
 }  // namespace
 
-int ListVerb(const CliContext& context, const Source& source, ListFormat format) {
+int ListVerb(const CliContext& context, const Source& source, ListFormat format,
+             const ListChoice& choice) {
   Session session(context);
   if (!session.Load(source)) return session.exitCode();
   const App& app = session.app();
   const SourceMode mode = app.sourceState.sourceMode;
   const std::optional<std::string> image = FindStockImage(app);
-  const std::vector<CliParameter> parameters = ListedParameters(app);
+  if (choice.changed && !app.knownStockImage) return NoStockImage(session);
+  std::vector<CliParameter> parameters;
+  for (CliParameter& p : ListedParameters(app)) {
+    if (choice.match && !ListRowMatchesFindText(app, p.row, *choice.match)) continue;
+    if (choice.changed && !app.listRows[static_cast<std::size_t>(p.row)].differsFromStock) continue;
+    parameters.push_back(std::move(p));
+  }
   auto stockOf = [&](const CliParameter& p) {
     return image ? std::optional<std::int32_t>(ValueInImage(app, *image, p)) : std::nullopt;
   };

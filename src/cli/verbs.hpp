@@ -21,7 +21,15 @@ struct Against {
   bool stock = false;
 };
 
-int ListVerb(const CliContext& context, const Source& source, ListFormat format);
+// Which parameters "list" prints: those that contain `match` (as the find
+// box matches), and with `changed` only those that differ from stock.
+struct ListChoice {
+  std::optional<std::string> match;  // UTF-8
+  bool changed = false;
+};
+
+int ListVerb(const CliContext& context, const Source& source, ListFormat format,
+             const ListChoice& choice = {});
 int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys);
 int SetVerb(const CliContext& context, const Source& source,
             const std::vector<std::string>& assignments, bool dryRun);

@@ -70,6 +70,38 @@ TEST_F(CliFileTest, ListAsCsvAndAsJson) {
   EXPECT_EQ(Run({"list", file, "--csv", "--json"}).exitCode, 1);
 }
 
+TEST_F(CliFileTest, ListMatchTakesTheFindBoxsText) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"攻击", {"LP2", "LP[1]"}},        // names
+      {"每日", {"LP[2]"}},                // a comment
+      {"lp[2]", {"LP[2]"}},               // a key, either case
+      {"lp467", {"LP[467]"}},             // a key without brackets
+      {"467", {"LP[467]"}},               // a key's number
+      {"nothing like it", {}},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Run({"list", file, "--match", c.text});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> keys;
+    for (const std::string& line : SplitLines(run.out)) keys.push_back(line.substr(0, line.find('\t')));
+    EXPECT_EQ(keys, c.keys) << c.text;
+  }
+  const CliRun csv = Run({"list", file, "--match", "每日", "--csv"});
+  EXPECT_EQ(csv.out, "key,name,comment,offset,value,stock\nLP[2],兵粮消耗,每日,44," +
+                         Value(SyntheticPairValue(2)) + ",\n");
+}
+
+TEST_F(CliFileTest, ListChangedWithoutAVerifiedImageFails) {
+  const CliRun run = Run({"list", file, "--changed"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("tarnwick-cli: 未找到原版参数文件", 0), 0u) << run.err;
+}
+
 TEST_F(CliFileTest, GetTakesKeysRangesNamesAndOffsets) {
   const std::string pair1 = "LP[1]=" + Value(SyntheticPairValue(1)) + "  # 攻击力\n";
   const std::string pair2 = "LP[2]=" + Value(SyntheticPairValue(2)) + "  # 兵粮消耗\n";

@@ -182,5 +182,16 @@ TEST_F(StockImageCliTest, RestoreSavesTheStockValuesOfTheChosenParameters) {
   EXPECT_EQ(ReadFileBytes(programDirectory_.File("AdjustParam.dat.bak")), edited_);
 }
 
+
+TEST_F(StockImageCliTest, ListChangedShowsTheParametersOffStockAndCombinesWithMatch) {
+  const std::string pair2 = std::to_string(SyntheticPairValue(2));
+  ASSERT_EQ(Run({"list", FileUtf8(), "--changed", "--csv"}), 0) << streams_.err;
+  EXPECT_EQ(streams_.out, "key,name,comment,offset,value,stock\nLP1,LP1,,8,99,20\nLP[2],LP[2],,44,-1," +
+                              pair2 + "\n");
+  ASSERT_EQ(Run({"list", FileUtf8(), "--changed", "--match", "lp[2]", "--json"}), 0) << streams_.err;
+  EXPECT_NE(streams_.out.find("\"key\": \"LP[2]\""), std::string::npos) << streams_.out;
+  EXPECT_EQ(streams_.out.find("\"key\": \"LP1\""), std::string::npos) << streams_.out;
+}
+
 }  // namespace
 }  // namespace tarnwick::cli
