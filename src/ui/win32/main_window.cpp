@@ -352,14 +352,18 @@ LRESULT MainWindow::OnListCustomDraw(NMHDR& header) {
       const std::size_t row = draw.nmcd.dwItemSpec;
       if (row >= rowMarks_.size()) return CDRF_DODEFAULT;
       const auto [pending, differs] = rowMarks_[row];
-      // The hyperlink colour is the system's second text colour, chosen by
-      // the theme to be read on the window's background, light or dark.
-      if (differs) draw.clrText = GetSysColor(COLOR_HOTLIGHT);
+      // The selection's colour is the theme's strongest colour against the
+      // window's background, in light, dark and high-contrast themes alike
+      // (the hyperlink colour is not: Wine's default is a pale grey). A
+      // selected row keeps the selection's own colours.
+      const bool selected = (draw.nmcd.uItemState & CDIS_SELECTED) != 0;
+      const bool coloured = differs && !selected;
+      if (coloured) draw.clrText = GetSysColor(COLOR_HIGHLIGHT);
       if (pending && boldListFont_.get()) {
         SelectObject(draw.nmcd.hdc, boldListFont_.get());
         return CDRF_NEWFONT;
       }
-      return differs ? CDRF_NEWFONT : CDRF_DODEFAULT;
+      return coloured ? CDRF_NEWFONT : CDRF_DODEFAULT;
     }
   }
   return CDRF_DODEFAULT;

@@ -17,6 +17,7 @@
 #include "shell/app.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
+#include "shell/sha256.hpp"
 #include "shell/system_texts.hpp"
 #include "support/app_fixture.hpp"
 #include "support/gbk_literal.hpp"
@@ -173,6 +174,8 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
       {Command::kCoordinateRepair, "修复战场坐标", true},
       {Command::kMultiEdit, "多项修改", true},
       {Command::kRestoreStock, "恢复原版数据", true},
+      {Command::kFind, "查找…\tCtrl+F", false},
+      {Command::kOnlyChanged, "只看修改\tCtrl+M", false},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.text);
@@ -187,12 +190,16 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   }
 
   HMENU bar = window.menuBar();
-  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  ASSERT_EQ(GetMenuItemCount(bar), 3);
   wchar_t top[64] = {};
   GetMenuStringW(bar, 0, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("文件"));
   GetMenuStringW(bar, 1, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("其他修改"));
+  // The new commands come after the two menus above.
+  GetMenuStringW(bar, 2, top, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(top), W("编辑"));
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 2)), 2);
   // "文件": attach, detach, separator, open, separator, save.
   HMENU file = GetSubMenu(bar, 0);
   ASSERT_EQ(GetMenuItemCount(file), 6);
@@ -955,6 +962,258 @@ TEST_F(MainWindowTest, ClosingTheMemoryItemsDialogWaitsForTheRunningHandler) {
   }
   // With no dialog open, closing does nothing.
   window.CloseMemoryItemsDialog();
+}
+
+
+// --- find, marks and the status line ------------------------------------------
+
+class FindTest : public MainWindowTest {
+ protected:
+  // The synthetic image stands in for the stock file; its verified copy
+  // stands beside the program.
+  void TrustSyntheticImage() {
+    app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
+    WriteFileBytes(JoinPath(programDirectory.path(), Text(TextId::kStockCopyFileName)),
+                   SyntheticParameterImage());
+  }
+
+  // What the list's custom draw does for `row`: its return value, the font
+  // it left selected and the text colour.
+  struct Drawn {
+    LRESULT result = 0;
+    bool bold = false;
+    COLORREF colour = 0;
+  };
+  Drawn CustomDraw(int row) {
+    HDC dc = GetDC(window.list());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window.list(), WM_GETFONT, 0, 0)));
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdr.hwndFrom = window.list();
+    draw.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window.list()));
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    draw.nmcd.hdc = dc;
+    Drawn drawn;
+    EXPECT_EQ(SendMessageW(window.window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw)),
+              CDRF_NOTIFYITEMDRAW);
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
+    draw.clrText = CLR_DEFAULT;
+    drawn.result = SendMessageW(window.window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw));
+    LOGFONTW font{};
+    GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof(font), &font);
+    drawn.bold = font.lfWeight >= FW_BOLD;
+    drawn.colour = draw.clrText;
+    SelectObject(dc, old);
+    ReleaseDC(window.list(), dc);
+    return drawn;
+  }
+
+  void Type(const std::string& utf8) {
+    TypeCharacters(window.findBox(), W(utf8));
+    DispatchPendingMessages();
+  }
+
+  void AlsoSelect(int row) {
+    LVITEMW also{};
+    also.stateMask = LVIS_SELECTED;
+    also.state = LVIS_SELECTED;
+    SendMessageW(window.list(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&also));
+  }
+
+  // Chooses the `index`th item (0-based) of the list's pop-up, opened from
+  // the keyboard on the selected rows.
+  void ChooseFromPopup(int index) {
+    ModalAnswerer popup(
+        [](HWND w) {
+          wchar_t className[16] = {};
+          GetClassNameW(w, className, 16);
+          return std::wstring(className) == L"#32768";
+        },
+        [index](HWND menuWindow) {
+          for (int i = 0; i <= index; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+          PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+        });
+    DispatchPendingMessages();
+    SendMessageW(window.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.list()), -1);
+    DispatchPendingMessages();
+    EXPECT_EQ(popup.answered(), 1);
+  }
+
+  bool RowInView(int row) {
+    RECT place{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(window.list(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+    RECT client{};
+    GetClientRect(window.list(), &client);
+    RECT both{};
+    return IntersectRect(&both, &place, &client) != 0;
+  }
+};
+
+TEST_F(FindTest, CtrlFFindsRowsAndEveryRowActionReachesTheShownEntries) {
+  TrustSyntheticImage();
+  EXPECT_FALSE(PressAccelerator(window, 'F', true) && IsWindowVisible(window.findBox()))
+      << "nothing to find without a source";
+  OpenParameterFile();
+  EXPECT_TRUE(PressAccelerator(window, 'F', true));
+  DispatchPendingMessages();
+  ASSERT_TRUE(IsWindowVisible(window.findBox()));
+  EXPECT_EQ(GetFocus(), window.findBox());
+  EXPECT_EQ(ChildText(window.findLabel()), W("查找"));
+  // In the band under the list, above the status bar, covering nothing.
+  const RECT box = PlaceInParent(window.findBox());
+  const RECT list = PlaceInParent(window.list());
+  const RECT status = PlaceInParent(window.statusBar());
+  EXPECT_GE(box.top, list.bottom);
+  EXPECT_LE(box.bottom, status.top);
+  EXPECT_TRUE(SameRect(list, Scaled(window.window(), 0, 32, 888, 400))) << "the list stays";
+
+  // Rows 5, 6, 7 and 9 have "兵" in their name or comment.
+  Type("兵");
+  ASSERT_EQ(window.RowCount(), 4);
+  const int listed[] = {5, 6, 7, 9};
+  for (int shown = 0; shown < 4; ++shown) {
+    EXPECT_EQ(window.RowText(shown), app.listRows[static_cast<std::size_t>(listed[shown])].text);
+  }
+
+  // A double-click on the third shown row edits LP[2], list row 7.
+  std::wstring label;
+  ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                     [&](HWND dialog) {
+                       label = ChildText(GetDlgItem(dialog, win32::kEditDialogLabelId));
+                       HWND editBox = GetDlgItem(dialog, win32::kEditDialogBoxId);
+                       SetWindowTextW(editBox, L"");
+                       TypeCharacters(editBox, L"-5");
+                       Click(GetDlgItem(dialog, IDOK));
+                     });
+  DoubleClickRow(2);
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(label, W("弓兵射程"));
+  EXPECT_EQ(app.listRows[7].entry.value, -5);
+  EXPECT_EQ(app.listRows[2].entry.value, Int32At(SyntheticParameterImage(), 16));
+  ASSERT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(app.pendingEdits[0].location, 44);
+  EXPECT_EQ(window.RowText(2), app.listRows[7].text);
+  EXPECT_TRUE(CustomDraw(2).bold) << "a pending edit is drawn bold";
+  EXPECT_FALSE(CustomDraw(1).bold);
+
+  // "多项修改" on the first and fourth shown rows: list rows 5 and 9.
+  SelectOnlyRow(window.list(), 0);
+  AlsoSelect(3);
+  ChooseFromPopup(0);
+  ASSERT_EQ(edit.answered(), 2);
+  EXPECT_EQ(app.listRows[5].entry.value, -5);
+  EXPECT_EQ(app.listRows[9].entry.value, -5);
+  EXPECT_EQ(app.listRows[6].entry.value, Int32At(SyntheticParameterImage(), 36));
+
+  // "恢复原版数据" on the fourth shown row alone: list row 9.
+  SelectOnlyRow(window.list(), 3);
+  ChooseFromPopup(1);
+  EXPECT_EQ(app.listRows[9].entry.value, SyntheticPairValue(4));
+  EXPECT_EQ(app.listRows[5].entry.value, -5);
+  EXPECT_EQ(window.RowText(3), app.listRows[9].text);
+
+  // Escape brings every row back, the selection with it, in view.
+  SelectOnlyRow(window.list(), 3);
+  SetFocus(window.findBox());
+  SendMessageW(window.findBox(), WM_KEYDOWN, VK_ESCAPE, 0);
+  DispatchPendingMessages();
+  EXPECT_FALSE(IsWindowVisible(window.findBox()));
+  EXPECT_EQ(ChildText(window.findBox()), L"");
+  ASSERT_EQ(window.RowCount(), kRows);
+  EXPECT_EQ(window.SelectedRows(), std::vector<int>{9});
+  EXPECT_TRUE(RowInView(9));
+  EXPECT_TRUE(CustomDraw(7).bold);
+
+  // Saved, nothing is bold any more.
+  EXPECT_TRUE(PressAccelerator(window, 'S', true));
+  DispatchPendingMessages();
+  EXPECT_TRUE(app.pendingEdits.empty());
+  for (int row : {5, 7, 9}) EXPECT_FALSE(CustomDraw(row).bold) << row;
+}
+
+TEST_F(FindTest, EmptyingTheFindBoxKeepsTheSelectionInView) {
+  OpenParameterFile();
+  PressAccelerator(window, 'F', true);
+  DispatchPendingMessages();
+  Type("lp[46");  // LP[46], LP[460]..LP[467]
+  ASSERT_EQ(window.RowCount(), 9);
+  SelectOnlyRow(window.list(), 8);  // LP[467], the last row
+  SetWindowTextW(window.findBox(), L"");
+  DispatchPendingMessages();
+  ASSERT_EQ(window.RowCount(), kRows);
+  EXPECT_EQ(window.SelectedRows(), std::vector<int>{kRows - 1});
+  EXPECT_TRUE(RowInView(kRows - 1));
+  EXPECT_TRUE(IsWindowVisible(window.findBox())) << "only Escape hides the box";
+}
+
+TEST_F(FindTest, MarksAndTheStatusLine) {
+  TrustSyntheticImage();
+  EXPECT_EQ(window.StatusText().rfind("未打开数据源", 0), 0u) << window.StatusText();
+  // At rest the status bar lies under the list, in the window.
+  const RECT list = PlaceInParent(window.list());
+  RECT status = PlaceInParent(window.statusBar());
+  RECT client{};
+  GetClientRect(window.window(), &client);
+  EXPECT_GE(status.top, list.bottom);
+  EXPECT_EQ(status.bottom, client.bottom);
+
+  // Pair 2 is off stock in the player's file.
+  const std::string path = WriteParameterFile(WithInt32At(SyntheticParameterImage(), 44, 750));
+  OpenWithCtrlO(path);
+  const std::string shownPath = win32::Utf8(Wide(path));
+  EXPECT_NE(window.StatusText().find("文件：" + shownPath), std::string::npos) << window.StatusText();
+  EXPECT_NE(window.StatusText().find("无待保存修改"), std::string::npos);
+  EXPECT_EQ(CustomDraw(7).colour, GetSysColor(COLOR_HIGHLIGHT)) << "off stock: the second colour";
+  EXPECT_FALSE(CustomDraw(7).bold) << "off stock is not pending";
+  EXPECT_EQ(CustomDraw(6).colour, CLR_DEFAULT);
+
+  // The status line and the hover label end with the stock value.
+  SelectOnlyRow(window.list(), 7);
+  DispatchPendingMessages();
+  const std::string stock = "（原值 " + std::to_string(SyntheticPairValue(2)) + "）";
+  const std::string text = window.StatusText();
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), stock.size())), stock) << text;
+  POINT at{300, 200};
+  ClientToScreen(window.list(), &at);
+  SetCursorPos(at.x, at.y);
+  SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0);
+  EXPECT_EQ(ChildText(window.hoverLabel()), W(stock));
+
+  std::wstring label;
+  ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                     [&](HWND dialog) {
+                       HWND editBox = GetDlgItem(dialog, win32::kEditDialogBoxId);
+                       SetWindowTextW(editBox, L"");
+                       TypeCharacters(editBox, L"1");
+                       Click(GetDlgItem(dialog, IDOK));
+                     });
+  DoubleClickRow(6);
+  EXPECT_NE(window.StatusText().find("待保存 1 项"), std::string::npos) << window.StatusText();
+
+  // "只看修改": the pending row and the one off stock.
+  EXPECT_TRUE(PressAccelerator(window, 'M', true));
+  DispatchPendingMessages();
+  EXPECT_TRUE(GetMenuState(window.menuBar(), CommandId(Command::kOnlyChanged), MF_BYCOMMAND) & MF_CHECKED);
+  ASSERT_EQ(window.RowCount(), 2);
+  EXPECT_EQ(window.RowText(0), app.listRows[6].text);
+  EXPECT_TRUE(CustomDraw(0).bold);
+  EXPECT_EQ(CustomDraw(1).colour, GetSysColor(COLOR_HIGHLIGHT));
+  PressAccelerator(window, 'F', true);
+  DispatchPendingMessages();
+  Type("兵");
+  ASSERT_EQ(window.RowCount(), 2);  // both have it in their names
+  // The box shown, the status bar is still under it.
+  status = PlaceInParent(window.statusBar());
+  EXPECT_GE(status.top, PlaceInParent(window.findBox()).bottom);
+  SaveScreenshot(window.window(), "find_marks_status");
+  Type("射");  // "兵射": LP[2] alone
+  ASSERT_EQ(window.RowCount(), 1);
+
+  EXPECT_TRUE(PressAccelerator(window, 'S', true));
+  DispatchPendingMessages();
+  EXPECT_NE(window.StatusText().find("已保存 1 项"), std::string::npos) << window.StatusText();
+  EXPECT_NE(window.StatusText().find("无待保存修改"), std::string::npos);
 }
 
 }  // namespace
