@@ -195,8 +195,11 @@ void MainWindow::OnCreate() {
   column.mask = LVCF_WIDTH;
   SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
 
-  // Hidden until the first hover tick decides.
-  hoverLabel_ = CreateWindowExW(0, WC_STATICW, Wide(TextId::kHoverLabelInitial).c_str(),
+  // Hidden until the first hover tick decides. hoverCaption_ is what the
+  // label shows, its creation caption included, so that an empty comment
+  // replaces that caption too.
+  hoverCaption_ = Text(TextId::kHoverLabelInitial);
+  hoverLabel_ = CreateWindowExW(0, WC_STATICW, Wide(hoverCaption_).c_str(),
                                 WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE |
                                     SS_LEFTNOWORDWRAP,
                                 0, 0, 0, 0, window_, nullptr, instance, nullptr);

@@ -812,6 +812,30 @@ TEST_F(MainWindowTest, HoverLabelShowsTheCommentWhileTheMouseRestsOnTheList) {
   EXPECT_FALSE(IsWindowVisible(window.hoverLabel()));
 }
 
+TEST_F(MainWindowTest, HoverLabelOfARowWithoutACommentIsEmpty) {
+  OpenParameterFile();
+  SelectOnlyRow(window.list(), 1);  // LP2: its comment is empty
+  POINT at{300, 200};
+  ClientToScreen(window.list(), &at);
+  SetCursorPos(at.x, at.y);
+  ASSERT_EQ(WindowFromPoint(at), window.list()) << "the cursor could not be put on the list";
+
+  // The first row shown is one without a comment: the creation caption
+  // must not stay.
+  SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0);
+  EXPECT_TRUE(IsWindowVisible(window.hoverLabel()));
+  EXPECT_EQ(ChildText(window.hoverLabel()), L"");
+
+  // Nor come back on a later one after a row with a comment.
+  SelectOnlyRow(window.list(), 0);
+  SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0);
+  EXPECT_EQ(ChildText(window.hoverLabel()), W("武将寿命的最大值"));
+  SelectOnlyRow(window.list(), 7);  // LP[2]: no comment at all
+  SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0);
+  EXPECT_TRUE(IsWindowVisible(window.hoverLabel()));
+  EXPECT_EQ(ChildText(window.hoverLabel()), L"");
+}
+
 TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
   std::wstring text;
   std::vector<std::wstring> buttons;
