@@ -8,6 +8,7 @@
 #include "ui/win32/edit_dialog.hpp"
 #include "ui/win32/memory_items_dialog.hpp"
 #include "ui/win32/menus.hpp"
+#include "ui/win32/message_box.hpp"
 #include "ui/win32/wide_text.hpp"
 
 namespace tarnwick::win32 {
@@ -425,14 +426,15 @@ void MainWindow::CloseMemoryItemsDialog() {
   if (memoryItemsDialog_) win32::CloseMemoryItemsDialog(*memoryItemsDialog_);
 }
 
+// A message box belongs to the window the user works in, so that it stays
+// above that window (which it disables) and opens over it.
 void MainWindow::ShowMessage(const std::string& text) {
-  MessageBoxW(nullptr, Wide(text).c_str(), Wide(TextId::kMessageCaption).c_str(),
-              MB_OK | MB_TASKMODAL);
+  ShowMessageBox(MessageOwner(window_), Wide(text), Wide(TextId::kMessageCaption), MB_OK);
 }
 
 CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {
-  switch (MessageBoxW(nullptr, Wide(question).c_str(), Wide(TextId::kMessageCaption).c_str(),
-                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL)) {
+  switch (ShowMessageBox(MessageOwner(window_), Wide(question), Wide(TextId::kMessageCaption),
+                         MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
       return CloseAnswer::kSave;
     case IDNO:
