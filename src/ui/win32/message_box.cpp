@@ -112,20 +112,33 @@ void RefitInFont(HWND box, HWND text, HFONT font) {
   const int growY = std::max(0, static_cast<int>(needed.bottom - needed.top) - height);
 
   SetFontOnTree(box, font);
-  // The buttons, below the text, move down with it and stay centred; the
-  // icon beside it stays.
-  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    const RECT place = PlaceIn(box, child);
-    if (child == text || place.top < textPlace.bottom) continue;
-    SetWindowPos(child, nullptr, place.left + growX / 2, place.top + growY, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   SetWindowPos(text, nullptr, 0, 0, width + growX, height + growY,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT frame{};
   GetWindowRect(box, &frame);
   SetWindowPos(box, nullptr, 0, 0, frame.right - frame.left + growX,
                frame.bottom - frame.top + growY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // The buttons, below the text, move down with it and are centred as a
+  // row in the wider box; the icon beside the text stays.
+  std::vector<HWND> buttons;
+  int rowLeft = 0;
+  int rowRight = 0;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const RECT place = PlaceIn(box, child);
+    if (child == text || place.top < textPlace.bottom) continue;
+    rowLeft = buttons.empty() ? place.left : std::min<int>(rowLeft, place.left);
+    rowRight = buttons.empty() ? place.right : std::max<int>(rowRight, place.right);
+    buttons.push_back(child);
+  }
+  RECT client{};
+  GetClientRect(box, &client);
+  const int shift = (client.right - (rowRight - rowLeft)) / 2 - rowLeft;
+  for (HWND button : buttons) {
+    const RECT place = PlaceIn(box, button);
+    SetWindowPos(button, nullptr, place.left + shift, place.top + growY, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 // Puts the box over the centre of `owner`, kept inside the work area of the
@@ -151,30 +164,57 @@ void CentreOn(HWND box, HWND owner) {
 // The message box being shown by this thread's innermost ShowMessageBox.
 struct PendingBox {
   HWND owner = nullptr;
+  const std::wstring* text = nullptr;
   HHOOK hook = nullptr;
-  bool fitted = false;
-  Font font;  // the program's font, when the box needed it
+  HWND box = nullptr;
+  WNDPROC boxProcedure = nullptr;
+  Font font;  // the program's font, when the box needs it
   PendingBox* outer = nullptr;
 };
 thread_local PendingBox* t_pending = nullptr;
 
-// A message box is laid out before it is first activated: that is the
-// moment to change its font and place, before it is drawn.
+// The box lays itself out in WM_INITDIALOG, measuring its text in the font it
+// has then: given the program's font before, where its own cannot draw the
+// text, it lays itself out for that font. Placed after, it opens over its
+// owner (Wine centres every message box on the desktop).
+LRESULT CALLBACK MessageBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  PendingBox* pending = t_pending;
+  while (pending && pending->box != box) pending = pending->outer;
+  if (!pending) return DefWindowProcW(box, message, wParam, lParam);
+  const WNDPROC original = pending->boxProcedure;
+  if (message != WM_INITDIALOG) return CallWindowProcW(original, box, message, wParam, lParam);
+
+  const HFONT boxFont = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+  if (boxFont && !FontDrawsText(boxFont, *pending->text)) {
+    pending->font = CreateUiFont(DpiForWindow(box));
+    if (pending->font.get()) SetFontOnTree(box, pending->font.get());
+  }
+  const LRESULT result = CallWindowProcW(original, box, message, wParam, lParam);
+  // The box may have measured its text in another font than the one it
+  // draws it in, or given the text a font of its own: the laid-out box gets
+  // the program's font where needed and grows to fit the text in it.
+  HWND text = MessageTextControl(box);
+  const HFONT textFont = text ? reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)) : nullptr;
+  if (text && (pending->font.get() || (textFont && !FontDrawsText(textFont, WindowText(text))))) {
+    if (!pending->font.get()) pending->font = CreateUiFont(DpiForWindow(box));
+    if (pending->font.get()) RefitInFont(box, text, pending->font.get());
+  }
+  if (pending->owner) CentreOn(box, pending->owner);
+  return result;
+}
+
+// Catches the box as it is created, before it lays itself out.
 LRESULT CALLBACK MessageBoxHook(int code, WPARAM wParam, LPARAM lParam) {
   PendingBox* pending = t_pending;
-  if (pending && code == HCBT_ACTIVATE && !pending->fitted) {
-    HWND box = reinterpret_cast<HWND>(wParam);
+  if (pending && code == HCBT_CREATEWND && !pending->box) {
+    HWND window = reinterpret_cast<HWND>(wParam);
+    const CREATESTRUCTW* creation = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
     wchar_t className[16] = {};
-    GetClassNameW(box, className, 16);
-    if (std::wstring_view(className) == L"#32770" && GetWindow(box, GW_OWNER) == pending->owner) {
-      pending->fitted = true;
-      HWND text = MessageTextControl(box);
-      HFONT boxFont = text ? reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)) : nullptr;
-      if (text && boxFont && !FontDrawsText(boxFont, WindowText(text))) {
-        pending->font = CreateUiFont(DpiForWindow(box));
-        if (pending->font.get()) RefitInFont(box, text, pending->font.get());
-      }
-      if (pending->owner) CentreOn(box, pending->owner);
+    GetClassNameW(window, className, 16);
+    if (std::wstring_view(className) == L"#32770" && creation->hwndParent == pending->owner) {
+      pending->box = window;
+      pending->boxProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+          window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MessageBoxProcedure)));
     }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -194,6 +234,7 @@ HWND MessageOwner(HWND mainWindow) {
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
   PendingBox pending;
   pending.owner = owner;
+  pending.text = &text;
   pending.outer = t_pending;
   pending.hook = SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId());
   t_pending = &pending;
