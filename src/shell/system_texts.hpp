@@ -77,6 +77,8 @@ enum class TextId {
   kMsgBinaryTextUndefinedWidthStart,
   kMsgBinaryTextUndefinedWidthEnd,
   kMsgPathNotGbk,
+  kMsgWineMenuFont,
+  kMsgWineNoChineseFont,
   kReasonPathNotConvertible,
   kReasonFileNotOpen,
   kCount

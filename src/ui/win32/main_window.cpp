@@ -10,6 +10,7 @@
 #include "ui/win32/menus.hpp"
 #include "ui/win32/message_box.hpp"
 #include "ui/win32/wide_text.hpp"
+#include "ui/win32/wine_fonts.hpp"
 
 namespace tarnwick::win32 {
 namespace {
@@ -23,6 +24,9 @@ constexpr PixelRect kLabelPlace{8, 8, 870, 24};
 
 constexpr UINT_PTR kHoverTimerId = 1;
 constexpr UINT_PTR kRepairTimerId = 2;
+// Posted once the window is shown: whether the menus can be read is checked
+// then, so that the advice appears over the window.
+constexpr UINT kCheckFontsMessage = WM_APP + 1;
 
 UINT_PTR TimerIdOf(TimerId timer) {
   return timer == TimerId::kHover ? kHoverTimerId : kRepairTimerId;
@@ -82,6 +86,7 @@ void MainWindow::Show(int showCommand) {
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
   SetFocus(list_);
+  PostMessageW(window_, kCheckFontsMessage, 0, 0);
 }
 
 int MainWindow::RunMessageLoop() {
@@ -148,6 +153,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_TIMER:
       OnTimer(wParam);
+      return 0;
+    case kCheckFontsMessage:
+      AdviseOnWineFonts(window_);
       return 0;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == hoverLabel_) {

@@ -31,6 +31,7 @@
 #include "ui/win32/menus.hpp"
 #include "ui/win32/message_box.hpp"
 #include "ui/win32/wide_text.hpp"
+#include "ui/win32/wine_fonts.hpp"
 
 namespace tarnwick::testing {
 namespace {
@@ -1090,6 +1091,44 @@ TEST(FontDrawsTextTest, TellsMissingCharactersFromDrawnOnes) {
   for (const auto& c : cases) {
     EXPECT_EQ(win32::FontDrawsText(c.font, c.text), c.drawn) << c.name;
   }
+}
+
+TEST(WineFontAdviceTest, NamesTheCommandOnlyWhereTheMenusCannotBeRead) {
+  auto font = [](const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfHeight = -12;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+    return win32::Font(CreateFontIndirectW(&wanted));
+  };
+  const std::wstring menus = W("文件其他修改打开AdjustParam.dat");
+  // This prefix links a Chinese face into the menu font (setup_wine).
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  const win32::Font menuFont(CreateFontIndirectW(&metrics.lfMenuFont));
+  EXPECT_EQ(win32::WineFontAdvice(menuFont.get(), menus, L"Noto Sans CJK SC", L""), std::nullopt);
+  EXPECT_EQ(win32::ChineseCapableFace(), win32::UiFontFace());
+
+  // A plain prefix's menu font has no Chinese characters.
+  const win32::Font latin = font(L"DejaVu Sans");
+  const std::optional<std::wstring> advice =
+      win32::WineFontAdvice(latin.get(), menus, L"Noto Sans CJK SC", L"/home/li/it's");
+  ASSERT_TRUE(advice.has_value());
+  EXPECT_EQ(advice->rfind(W("这个Wine环境的菜单和对话框字体里没有中文字"), 0), 0u);
+  EXPECT_TRUE(advice->ends_with(
+      L"\n\nWINEPREFIX='/home/li/it'\\''s' wine reg add "
+      L"'HKCU\\Software\\Wine\\Fonts\\Replacements' /v SimSun /t REG_SZ /d 'Noto Sans CJK SC' /f"))
+      << win32::GbkLossy(*advice);
+  EXPECT_EQ(win32::WineFontCommand(L"Noto Sans CJK SC", L""),
+            L"wine reg add 'HKCU\\Software\\Wine\\Fonts\\Replacements' /v SimSun /t REG_SZ /d "
+            L"'Noto Sans CJK SC' /f");
+  // Without any Chinese face, only installing one helps; said in English,
+  // which any font draws.
+  const std::optional<std::wstring> install = win32::WineFontAdvice(latin.get(), menus, L"", L"");
+  ASSERT_TRUE(install.has_value());
+  EXPECT_NE(install->find(L"sudo apt install fonts-noto-cjk"), std::wstring::npos);
+  EXPECT_TRUE(win32::FontDrawsText(latin.get(), *install));
 }
 
 }  // namespace
