@@ -24,6 +24,16 @@ void RememberDirectory(App& app, const std::string& chosenPath) {
   app.openFileDialog.initialDirectory = ReadProfileString(settings, section, key);
 }
 
+// Undoes what entering file mode did, for an open that failed after the
+// dialog: with no file there is nothing to detach from, so the program goes
+// back to no source, where opening and attaching work again.
+Outcome ReturnToNoSource(App& app, Outcome failed) {
+  app.sourceState.sourceMode = SourceMode::kNone;
+  SetCommandEnabled(app, Command::kAttach, true);
+  SetCommandEnabled(app, Command::kDetach, false);
+  return failed;
+}
+
 }  // namespace
 
 void ReportSeekFailures(App& app, int count) {
@@ -112,8 +122,9 @@ Outcome OpenParameterFile(App& app) {
   // written so would, in a lossy form, name another file.
   const std::optional<std::string> chosen = Utf8ToGbk(*chosenUtf8);
   if (!chosen) {
-    return Outcome::Failed(TextId::kMsgPathNotGbk, {Utf8ToGbkLossy(*chosenUtf8)},
-                           Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible)));
+    return ReturnToNoSource(
+        app, Outcome::Failed(TextId::kMsgPathNotGbk, {Utf8ToGbkLossy(*chosenUtf8)},
+                             Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible))));
   }
   app.openFileDialog.chosenPath = *chosen;
   RememberDirectory(app, *chosen);
@@ -121,7 +132,14 @@ Outcome OpenParameterFile(App& app) {
   LoadedParameterFile loaded =
       LoadParameterFile(AppSettingsPath(app), *chosen, app.gameTarget.layouts.front());
   if (!loaded.file.IsOpen()) {
-    return Outcome::Failed(TextId::kMsgCannotOpenFile, {*chosen}, loaded.openResult, true);
+    return ReturnToNoSource(
+        app, Outcome::Failed(TextId::kMsgCannotOpenFile, {*chosen}, loaded.openResult, true));
+  }
+  // Values that could not be read would all list as -1, which is no value
+  // of the file.
+  if (!loaded.content) {
+    return ReturnToNoSource(
+        app, Outcome::Failed(TextId::kMsgCannotOpenFile, {*chosen}, loaded.readResult, true));
   }
   ReportSeekFailures(app, loaded.seekFailures);
   app.fileParameterTable = std::move(loaded.table);

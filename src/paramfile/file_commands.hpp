@@ -11,7 +11,9 @@ namespace tarnwick {
 // mode (even if the dialog is then cancelled), lets the user choose the
 // file, remembers its directory in the settings file the first time, loads it
 // and lists its 473 values. A path the program cannot use and a file that
-// cannot be opened fail with their messages, and nothing is listed.
+// cannot be opened or read fail with their messages, nothing is listed, and
+// the program is back at no source with the menus as at start. A cancelled
+// dialog leaves file mode entered.
 Outcome OpenParameterFile(App& app);
 
 // Writes pending edits into the opened AdjustParam.dat. Begin lets nothing

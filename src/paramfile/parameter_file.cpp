@@ -64,7 +64,8 @@ LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std
   loaded.file = File::OpenExisting(path, &loaded.openResult);
   if (loaded.file.IsOpen()) loaded.file.Facts(&loaded.openedFacts);
   std::string bytes;
-  if (loaded.file.ReadAll(&bytes).ok()) loaded.content = std::move(bytes);
+  if (loaded.file.IsOpen()) loaded.readResult = loaded.file.ReadAll(&bytes);
+  if (loaded.file.IsOpen() && loaded.readResult.ok()) loaded.content = std::move(bytes);
   const std::string* content = loaded.content ? &*loaded.content : nullptr;
   const ParameterCatalogue names(settingsPath);
   auto fill = [&](const std::string& key, std::int32_t location) {

@@ -61,6 +61,7 @@ struct LoadedParameterFile {
   FileParameterTable table;
   File file;
   Status openResult;  // why the file could not be opened, if it could not
+  Status readResult;  // why the open file could not be read, if it could not
   FileFacts openedFacts;  // the file's identity and length when it was opened
   // The bytes the values were taken from; nullopt when they could not be read
   // (every value is then -1).

@@ -93,6 +93,14 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgBinaryTextUndefinedWidthStart, "  起始BIT "},
     {TextId::kMsgBinaryTextUndefinedWidthEnd, "   结束bit "},
     {TextId::kMsgPathNotGbk, "文件路径中有本程序无法处理的字符，请将文件放到其他文件夹后重试：{}"},
+    {TextId::kMsgWineMenuFont,
+     "这个Wine环境的菜单和对话框字体里没有中文字，菜单中的中文会显示成方框。"
+     "请关闭本程序，在终端中运行下面这行命令，然后重新启动本程序："},
+    // Shown when no installed font has Chinese characters, so in English.
+    {TextId::kMsgWineNoChineseFont,
+     "No installed font has Chinese characters, so the menus and messages of Tarnwick "
+     "cannot show their Chinese texts. Install one (Debian, Ubuntu: sudo apt install "
+     "fonts-noto-cjk), then start Tarnwick again."},
     {TextId::kReasonPathNotConvertible, "路径含有无法转换的字符"},
     {TextId::kReasonFileNotOpen, "文件未打开"},
     {TextId::kStatusNoSource, "未打开数据源"},

@@ -82,6 +82,8 @@ enum class TextId {
   kMsgBinaryTextUndefinedWidthStart,
   kMsgBinaryTextUndefinedWidthEnd,
   kMsgPathNotGbk,
+  kMsgWineMenuFont,
+  kMsgWineNoChineseFont,
   kReasonPathNotConvertible,
   kReasonFileNotOpen,
   // The status line.

@@ -2,6 +2,7 @@
 // hovering, editing, saving, and the faults handled on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
 #include "support/app_fixture.hpp"
+#include "support/file_faults.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
 
@@ -144,16 +146,61 @@ TEST_F(FileModeTest, ALaterOpenElsewhereKeepsTheRememberedDirectory) {
   EXPECT_EQ(ReadProfileString(SettingsFile(), "base", "Adjust_Pach"), "D:\\Game\\");
 }
 
-TEST_F(FileModeTest, AFileThatCannotBeOpenedIsReportedAndNothingIsListed) {
+// After an open that failed, the menus are as at start and both ways on work.
+void ExpectBackAtNoSource(const App& app, const testing::FakeView& view) {
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_FALSE(app.openFileSlots.parameterFile.IsOpen());
+  for (Command item : {Command::kAttach, Command::kOpen}) {
+    EXPECT_TRUE(view.IsEnabled(item)) << static_cast<int>(item);
+  }
+  for (Command item : {Command::kDetach, Command::kSave}) {
+    EXPECT_FALSE(view.IsEnabled(item)) << static_cast<int>(item);
+  }
+}
+
+TEST_F(FileModeTest, AFileThatCannotBeOpenedIsReportedAndLeavesNoSource) {
   const std::string path = programDirectory.File("gone.dat");
   OpenFile(path);
   ASSERT_EQ(view.messages.size(), 1u);
   const std::string prefix = Gbk("无法打开文件：") + path + "\n";
   EXPECT_EQ(view.messages[0].substr(0, prefix.size()), prefix);
   EXPECT_GT(view.messages[0].size(), prefix.size());  // the system's reason follows
-  EXPECT_TRUE(view.rows.empty());
+  ExpectBackAtNoSource(app, view);
+
+  // The next open shows the dialog again and lists the file chosen then.
+  OpenFile(WriteParameterFile(SyntheticParameterImage()));
+  EXPECT_EQ(view.openFileRequests.size(), 2u);
+  EXPECT_EQ(view.rows.size(), 473u);
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
-  EXPECT_FALSE(app.openFileSlots.parameterFile.IsOpen());
+  EXPECT_FALSE(view.IsEnabled(Command::kAttach));
+  EXPECT_TRUE(view.IsEnabled(Command::kDetach));
+}
+
+TEST_F(FileModeTest, AFileThatCannotBeReadIsReportedAndLeavesNoSource) {
+  const std::string path = WriteParameterFile(SyntheticParameterImage());
+  // A first open remembers the directory; from then on an open reads the
+  // settings once for it before it reads the file.
+  OpenFile(path);
+  Run(Command::kDetach);
+  std::size_t settingsReads = 0;
+  {
+    testing::FileFaults counter;
+    ReadProfileString(SettingsFile(), "base", "Adjust_Pach");
+    settingsReads = static_cast<std::size_t>(
+        std::count(counter.seen().begin(), counter.seen().end(), FileOperation::kRead));
+  }
+  {
+    testing::FileFaults faults;
+    faults.FailNth(static_cast<int>(settingsReads) + 1, FileOperation::kRead);
+    OpenFile(path);
+    EXPECT_TRUE(faults.fired());
+  }
+  ASSERT_EQ(view.messages.size(), 1u);
+  const std::string prefix = Gbk("无法打开文件：") + path;
+  EXPECT_EQ(view.messages[0].substr(0, prefix.size()), prefix);
+  ExpectBackAtNoSource(app, view);
+  EXPECT_TRUE(app.fileParameterTable.singles.empty()) << "no table of -1 values is kept";
 }
 
 TEST_F(FileModeTest, APathWithoutAGbkFormIsRefusedByTheCoreWithItsMessage) {
@@ -169,12 +216,9 @@ TEST_F(FileModeTest, APathWithoutAGbkFormIsRefusedByTheCoreWithItsMessage) {
   const std::string suffix = "?/AdjustParam.dat";
   EXPECT_EQ(view.messages[0].substr(0, prefix.size()), prefix);
   EXPECT_TRUE(view.messages[0].ends_with(suffix)) << view.messages[0];
-  EXPECT_TRUE(view.rows.empty());
   EXPECT_EQ(app.openFileDialog.chosenPath, "");
   EXPECT_EQ(ReadProfileString(SettingsFile(), "base", "Adjust_Pach"), "");
-  // The mode and the menus stay as entering file mode left them.
-  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
-  EXPECT_TRUE(view.IsEnabled(Command::kDetach));
+  ExpectBackAtNoSource(app, view);
 }
 
 TEST_F(FileModeTest, ADisabledCommandIsRefusedByTheCoreWhateverTheFrontEndShows) {

@@ -10,7 +10,9 @@
 #include "ui/win32/edit_dialog.hpp"
 #include "ui/win32/memory_items_dialog.hpp"
 #include "ui/win32/menus.hpp"
+#include "ui/win32/message_box.hpp"
 #include "ui/win32/wide_text.hpp"
+#include "ui/win32/wine_fonts.hpp"
 
 namespace tarnwick::win32 {
 namespace {
@@ -30,6 +32,9 @@ constexpr UINT_PTR kFindBoxSubclass = 1;
 
 constexpr UINT_PTR kHoverTimerId = 1;
 constexpr UINT_PTR kRepairTimerId = 2;
+// Posted once the window is shown: whether the menus can be read is checked
+// then, so that the advice appears over the window.
+constexpr UINT kCheckFontsMessage = WM_APP + 1;
 
 UINT_PTR TimerIdOf(TimerId timer) {
   return timer == TimerId::kHover ? kHoverTimerId : kRepairTimerId;
@@ -90,6 +95,7 @@ void MainWindow::Show(int showCommand) {
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
   SetFocus(list_);
+  PostMessageW(window_, kCheckFontsMessage, 0, 0);
 }
 
 int MainWindow::RunMessageLoop() {
@@ -172,6 +178,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       OnTimer(wParam);
       return 0;
+    case kCheckFontsMessage:
+      AdviseOnWineFonts(window_);
+      return 0;
     case WM_CTLCOLORSTATIC:
       if (reinterpret_cast<HWND>(lParam) == hoverLabel_) {
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -219,8 +228,11 @@ void MainWindow::OnCreate() {
   column.mask = LVCF_WIDTH;
   SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
 
-  // Hidden until the first hover tick decides.
-  hoverLabel_ = CreateWindowExW(0, WC_STATICW, Wide(TextId::kHoverLabelInitial).c_str(),
+  // Hidden until the first hover tick decides. hoverCaption_ is what the
+  // label shows, its creation caption included, so that an empty comment
+  // replaces that caption too.
+  hoverCaption_ = Text(TextId::kHoverLabelInitial);
+  hoverLabel_ = CreateWindowExW(0, WC_STATICW, Wide(hoverCaption_).c_str(),
                                 WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE |
                                     SS_LEFTNOWORDWRAP,
                                 0, 0, 0, 0, window_, nullptr, instance, nullptr);
@@ -632,14 +644,15 @@ void MainWindow::CloseMemoryItemsDialog() {
   if (memoryItemsDialog_) win32::CloseMemoryItemsDialog(*memoryItemsDialog_);
 }
 
+// A message box belongs to the window the user works in, so that it stays
+// above that window (which it disables) and opens over it.
 void MainWindow::ShowMessage(const std::string& text) {
-  MessageBoxW(nullptr, Wide(text).c_str(), Wide(TextId::kMessageCaption).c_str(),
-              MB_OK | MB_TASKMODAL);
+  ShowMessageBox(MessageOwner(window_), Wide(text), Wide(TextId::kMessageCaption), MB_OK);
 }
 
 CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {
-  switch (MessageBoxW(nullptr, Wide(question).c_str(), Wide(TextId::kMessageCaption).c_str(),
-                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL)) {
+  switch (ShowMessageBox(MessageOwner(window_), Wide(question), Wide(TextId::kMessageCaption),
+                         MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
       return CloseAnswer::kSave;
     case IDNO:

@@ -36,6 +36,7 @@
 #include "shell/sha256.hpp"
 #include "shell/system_texts.hpp"
 #include "support/app_fixture.hpp"
+#include "support/file_faults.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
 #include "support/temp_dir.hpp"
@@ -692,6 +693,54 @@ TEST_F(QtWindowTest, HoverLabelShowsTheCommentWhileTheMouseRestsOnTheList) {
   HoverTick();
   EXPECT_TRUE(window.hoverLabel()->isVisible());
   EXPECT_EQ(window.hoverLabel()->text(), QString());
+}
+
+TEST_F(QtWindowTest, HoverLabelOfARowWithoutACommentIsEmpty) {
+  OpenParameterFile();
+  QCursor::setPos(window.list()->viewport()->mapToGlobal(QPoint(300, 200)));
+  ASSERT_TRUE(window.IsMouseOverList()) << "the cursor could not be put on the list";
+  // The first row shown has an empty comment, the next none at all: the
+  // creation caption never shows.
+  for (int row : {1, 7}) {
+    SelectOnlyRow(row);
+    HoverTick();
+    EXPECT_TRUE(window.hoverLabel()->isVisible()) << row;
+    EXPECT_EQ(window.hoverLabel()->text(), QString()) << row;
+  }
+}
+
+TEST_F(QtWindowTest, AFailedOpenLeavesNoSourceAndTheMenusAsAtStart) {
+  const std::string path = WriteParameterFile();
+  // A first open remembers the directory; from then on an open reads the
+  // settings once for it before it reads the file.
+  OpenWithCtrlO(path);
+  Press(Qt::Key_F7);
+  ASSERT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  std::size_t settingsReads = 0;
+  {
+    FileFaults counter;
+    ReadProfileString(SettingsPath(programDirectory.path()), "base", "Adjust_Pach");
+    settingsReads = static_cast<std::size_t>(
+        std::count(counter.seen().begin(), counter.seen().end(), FileOperation::kRead));
+  }
+  {
+    FileFaults faults;
+    faults.FailNth(static_cast<int>(settingsReads) + 1, FileOperation::kRead);
+    ModalAnswerer message([](QWidget* w) { return IsMessageBoxWith(w, Q("无法打开文件")); },
+                          [](QWidget* box) { qobject_cast<QMessageBox*>(box)->accept(); });
+    OpenWithCtrlO(path);
+    EXPECT_EQ(message.answered(), 1);
+    EXPECT_TRUE(faults.fired());
+  }
+  EXPECT_EQ(window.list()->count(), 0);
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_TRUE(MenuEnabled(Command::kAttach));
+  EXPECT_TRUE(MenuEnabled(Command::kOpen));
+  EXPECT_FALSE(MenuEnabled(Command::kDetach));
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
+  // Ctrl+O works again.
+  OpenWithCtrlO(path);
+  EXPECT_EQ(window.list()->count(), 473);
 }
 
 TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,9 @@
 #include "ui/win32/fonts.hpp"
 #include "ui/win32/memory_items_dialog.hpp"
 #include "ui/win32/menus.hpp"
+#include "ui/win32/message_box.hpp"
 #include "ui/win32/wide_text.hpp"
+#include "ui/win32/wine_fonts.hpp"
 
 namespace tarnwick::testing {
 namespace {
@@ -49,6 +53,8 @@ std::wstring MenuText(HMENU menu, UINT id) {
 }
 
 std::wstring ChildText(HWND child) { return win32::WindowText(child); }
+
+std::wstring MessageText(HWND box);
 
 // The children of `parent` in creation order, which is also the Tab order.
 std::vector<HWND> Children(HWND parent) {
@@ -325,6 +331,35 @@ TEST_F(MainWindowTest, AcceleratorsOfDisabledItemsDoNothing) {
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
   EXPECT_TRUE(MenuEnabled(Command::kAttach));
   EXPECT_FALSE(MenuEnabled(Command::kDetach));
+}
+
+TEST_F(MainWindowTest, AFailedOpenLeavesNoSourceAndTheMenusAsAtStart) {
+  const std::string path = WriteParameterFile();
+  std::wstring shown;
+  {
+    // Another program holds the file and lets nobody else open it.
+    HANDLE held = CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ModalAnswerer message([](HWND w) { return IsDialogWithCaption(w, W("信息：")); },
+                          [&](HWND box) {
+                            shown = MessageText(box);
+                            PostMessageW(box, WM_COMMAND, IDOK, 0);
+                          });
+    OpenWithCtrlO(path);
+    CloseHandle(held);
+    EXPECT_EQ(message.answered(), 1);
+  }
+  EXPECT_EQ(shown.rfind(W("无法打开文件："), 0), 0u) << win32::GbkLossy(shown);
+  EXPECT_EQ(window.RowCount(), 0);
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_TRUE(MenuEnabled(Command::kAttach));
+  EXPECT_TRUE(MenuEnabled(Command::kOpen));
+  EXPECT_FALSE(MenuEnabled(Command::kDetach));
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
+  // Ctrl+O works again, now that the file is free.
+  OpenWithCtrlO(path);
+  EXPECT_EQ(window.RowCount(), kRows);
 }
 
 TEST_F(MainWindowTest, CtrlOListsTheChosenFile) {
@@ -819,15 +854,41 @@ TEST_F(MainWindowTest, HoverLabelShowsTheCommentWhileTheMouseRestsOnTheList) {
   EXPECT_FALSE(IsWindowVisible(window.hoverLabel()));
 }
 
-TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
+TEST_F(MainWindowTest, HoverLabelOfARowWithoutACommentIsEmpty) {
+  OpenParameterFile();
+  SelectOnlyRow(window.list(), 1);  // LP2: its comment is empty
+  POINT at{300, 200};
+  ClientToScreen(window.list(), &at);
+  SetCursorPos(at.x, at.y);
+  ASSERT_EQ(WindowFromPoint(at), window.list()) << "the cursor could not be put on the list";
+
+  // The first row shown is one without a comment: the creation caption
+  // must not stay.
+  SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0);
+  EXPECT_TRUE(IsWindowVisible(window.hoverLabel()));
+  EXPECT_EQ(ChildText(window.hoverLabel()), L"");
+
+  // Nor come back on a later one after a row with a comment.
+  SelectOnlyRow(window.list(), 0);
+  SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0);
+  EXPECT_EQ(ChildText(window.hoverLabel()), W("武将寿命的最大值"));
+  SelectOnlyRow(window.list(), 7);  // LP[2]: no comment at all
+  SendMessageW(window.window(), WM_TIMER, kHoverTimerId, 0);
+  EXPECT_TRUE(IsWindowVisible(window.hoverLabel()));
+  EXPECT_EQ(ChildText(window.hoverLabel()), L"");
+}
+
+TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndTheWindowAsOwner) {
   std::wstring text;
   std::vector<std::wstring> buttons;
-  HWND owner = reinterpret_cast<HWND>(1);
+  HWND owner = nullptr;
   BOOL mainEnabled = TRUE;
+  RECT boxFrame{};
   ModalAnswerer box([](HWND w) { return IsDialogWithCaption(w, W("信息：")); },
                     [&](HWND dialog) {
                       owner = GetWindow(dialog, GW_OWNER);
                       mainEnabled = IsWindowEnabled(window.window());
+                      GetWindowRect(dialog, &boxFrame);
                       for (HWND child : Children(dialog)) {
                         wchar_t className[32] = {};
                         GetClassNameW(child, className, 32);
@@ -845,8 +906,27 @@ TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
   ASSERT_EQ(box.answered(), 1);
   EXPECT_EQ(text, W("未打开游戏或未AttchtoSan12"));
   EXPECT_EQ(buttons.size(), 1u);
-  EXPECT_EQ(owner, nullptr);
-  EXPECT_FALSE(mainEnabled) << "task-modal: the program's windows wait for the answer";
+  // Owned by the window, the box stays above it and keeps it disabled.
+  EXPECT_EQ(owner, window.window());
+  EXPECT_FALSE(mainEnabled) << "the window waits for the answer";
+  EXPECT_TRUE(IsWindowEnabled(window.window())) << "and works again after it";
+  // And it opens over the window's centre.
+  RECT mainFrame{};
+  GetWindowRect(window.window(), &mainFrame);
+  EXPECT_NEAR((boxFrame.left + boxFrame.right) / 2, (mainFrame.left + mainFrame.right) / 2, 2);
+  EXPECT_NEAR((boxFrame.top + boxFrame.bottom) / 2, (mainFrame.top + mainFrame.bottom) / 2, 2);
+}
+
+TEST_F(MainWindowTest, TheCloseQuestionIsOwnedByTheWindow) {
+  HWND owner = nullptr;
+  ModalAnswerer question([](HWND w) { return IsDialogWithCaption(w, W("信息：")); },
+                         [&](HWND box) {
+                           owner = GetWindow(box, GW_OWNER);
+                           PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+                         });
+  EXPECT_EQ(window.AskSaveBeforeClosing("?"), CloseAnswer::kCancel);
+  ASSERT_EQ(question.answered(), 1);
+  EXPECT_EQ(owner, window.window());
 }
 
 // A memory-items logic that records what the dialog hands it.
@@ -1214,6 +1294,100 @@ TEST_F(FindTest, MarksAndTheStatusLine) {
   DispatchPendingMessages();
   EXPECT_NE(window.StatusText().find("已保存 1 项"), std::string::npos) << window.StatusText();
   EXPECT_NE(window.StatusText().find("无待保存修改"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, AMessageWhileADialogIsUpIsOwnedByTheDialog) {
+  ScriptedMemoryItems logic;
+  HWND dialogShown = nullptr;
+  HWND messageOwner = nullptr;
+  BOOL dialogEnabled = TRUE;
+  // The answer closes the message, then the dialog.
+  ModalAnswerer message([](HWND w) { return IsDialogWithCaption(w, W("信息：")); },
+                        [&](HWND box) {
+                          messageOwner = GetWindow(box, GW_OWNER);
+                          dialogEnabled = IsWindowEnabled(dialogShown);
+                          PostMessageW(box, WM_COMMAND, IDOK, 0);
+                          PostMessageW(dialogShown, WM_COMMAND, IDCANCEL, 0);
+                        });
+  logic.duringApply = [&] { window.ShowMessage(Gbk("写入游戏内存失败")); };
+  // "应用修改" is clicked from the dialog's own loop, where the message's
+  // answerer can then see the message.
+  ModalAnswerer dialog(IsMemoryItemsDialog, [&](HWND box) {
+    dialogShown = box;
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  });
+  window.RunMemoryItemsDialog(logic);
+  ASSERT_EQ(dialog.answered(), 1);
+  ASSERT_EQ(message.answered(), 1);
+  EXPECT_EQ(messageOwner, dialogShown);
+  EXPECT_FALSE(dialogEnabled) << "the dialog waits for the answer";
+}
+
+// Whether a font draws a text is measured as drawn, font links included.
+TEST(FontDrawsTextTest, TellsMissingCharactersFromDrawnOnes) {
+  auto font = [](const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfHeight = -16;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+    return win32::Font(CreateFontIndirectW(&wanted));
+  };
+  const win32::Font chinese = font(L"Noto Sans CJK SC");
+  const win32::Font latin = font(L"DejaVu Sans");
+  const struct {
+    const char* name;
+    HFONT font;
+    std::wstring text;
+    bool drawn;
+  } cases[] = {
+      {"Chinese face, Chinese text", chinese.get(), W("文件其他修改"), true},
+      {"Chinese face, Latin text", chinese.get(), L"Attch to San12", true},
+      {"Latin face, Latin text", latin.get(), L"Attch to San12", true},
+      {"Latin face, Chinese text", latin.get(), W("文件"), false},
+      {"Latin face, one Chinese character among Latin", latin.get(), W("AdjustParam修改"), false},
+      {"only blanks and line breaks", latin.get(), W("\n \t　"), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(win32::FontDrawsText(c.font, c.text), c.drawn) << c.name;
+  }
+}
+
+TEST(WineFontAdviceTest, NamesTheCommandOnlyWhereTheMenusCannotBeRead) {
+  auto font = [](const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfHeight = -12;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+    return win32::Font(CreateFontIndirectW(&wanted));
+  };
+  const std::wstring menus = W("文件其他修改打开AdjustParam.dat");
+  // This prefix links a Chinese face into the menu font (setup_wine).
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  const win32::Font menuFont(CreateFontIndirectW(&metrics.lfMenuFont));
+  EXPECT_EQ(win32::WineFontAdvice(menuFont.get(), menus, L"Noto Sans CJK SC", L""), std::nullopt);
+  EXPECT_EQ(win32::ChineseCapableFace(), win32::UiFontFace());
+
+  // A plain prefix's menu font has no Chinese characters.
+  const win32::Font latin = font(L"DejaVu Sans");
+  const std::optional<std::wstring> advice =
+      win32::WineFontAdvice(latin.get(), menus, L"Noto Sans CJK SC", L"/home/li/it's");
+  ASSERT_TRUE(advice.has_value());
+  EXPECT_EQ(advice->rfind(W("这个Wine环境的菜单和对话框字体里没有中文字"), 0), 0u);
+  EXPECT_TRUE(advice->ends_with(
+      L"\n\nWINEPREFIX='/home/li/it'\\''s' wine reg add "
+      L"'HKCU\\Software\\Wine\\Fonts\\Replacements' /v SimSun /t REG_SZ /d 'Noto Sans CJK SC' /f"))
+      << win32::GbkLossy(*advice);
+  EXPECT_EQ(win32::WineFontCommand(L"Noto Sans CJK SC", L""),
+            L"wine reg add 'HKCU\\Software\\Wine\\Fonts\\Replacements' /v SimSun /t REG_SZ /d "
+            L"'Noto Sans CJK SC' /f");
+  // Without any Chinese face, only installing one helps; said in English,
+  // which any font draws.
+  const std::optional<std::wstring> install = win32::WineFontAdvice(latin.get(), menus, L"", L"");
+  ASSERT_TRUE(install.has_value());
+  EXPECT_NE(install->find(L"sudo apt install fonts-noto-cjk"), std::wstring::npos);
+  EXPECT_TRUE(win32::FontDrawsText(latin.get(), *install));
 }
 
 }  // namespace
