@@ -90,6 +90,9 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgPathNotGbk, "文件路径中有本程序无法处理的字符，请将文件放到其他文件夹后重试：{}"},
     {TextId::kReasonPathNotConvertible, "路径含有无法转换的字符"},
     {TextId::kReasonFileNotOpen, "文件未打开"},
+    {TextId::kMsgNoListFont,
+     "找不到中文正好占两个字符宽的等宽字体，参数列表的数值无法对齐。"
+     "请安装Noto CJK字体后重新启动本程序：sudo apt install fonts-noto-cjk"},
 };
 static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
               "every TextId needs its text");

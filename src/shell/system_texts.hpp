@@ -79,6 +79,7 @@ enum class TextId {
   kMsgPathNotGbk,
   kReasonPathNotConvertible,
   kReasonFileNotOpen,
+  kMsgNoListFont,  // the Linux window: no fixed-pitch Chinese face
   kCount
 };
 

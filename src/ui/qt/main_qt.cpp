@@ -7,10 +7,12 @@
 #include "process/process_memory.hpp"
 #include "shell/app.hpp"
 #include "shell/files.hpp"
+#include "ui/qt/application.hpp"
 #include "ui/qt/main_window.hpp"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  tarnwick::qt::SetUpApplication();
   std::unique_ptr<tarnwick::ProcessMemory> memory = tarnwick::CreatePlatformProcessMemory();
   tarnwick::qt::MainWindow window;
   tarnwick::App app(window, *memory, tarnwick::ProgramDirectory());

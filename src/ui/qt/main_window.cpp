@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +33,10 @@ constexpr QPoint kWindowOffset(50, 50);
 constexpr QSize kWindowSize(895, 512);
 constexpr QRect kListPlace(0, 32, 888, 400);
 constexpr QRect kLabelPlace(8, 8, 870, 24);
+
+// Room beside a message box's caption for the title bar's buttons and
+// margins, in device-independent pixels.
+constexpr int kTitleBarAllowance = 160;
 
 std::size_t Index(Command command) { return static_cast<std::size_t>(command); }
 
@@ -153,7 +158,23 @@ void MainWindow::OnTimer(TimerId timer) {
   }
 }
 
-void MainWindow::UseListFont() { list_->setFont(ListFont(list_)); }
+void MainWindow::UseListFont() {
+  list_->setFont(ListFont(list_));
+  if (!ListFontMissing(list_)) return;
+  // Loud, once: without such a face the values drift out of line.
+  const QString warning = WarnListFontMissingOnce();
+  if (warning.isEmpty()) return;
+  // Shown when the event loop runs, without blocking whoever built the
+  // window.
+  QTimer::singleShot(0, this, [this, warning] {
+    auto* box = new QMessageBox(QMessageBox::Warning, Qs(TextId::kMessageCaption), warning,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->open();
+  });
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -278,23 +299,41 @@ void MainWindow::CloseMemoryItemsDialog() {
   if (memoryItemsDialog_) qt::CloseMemoryItemsDialog(*memoryItemsDialog_);
 }
 
-void MainWindow::ShowMessage(const std::string& text) {
-  // Without an owner and modal to the whole program, as the Windows
-  // program's task-modal box.
-  QMessageBox box(QMessageBox::NoIcon, Qs(TextId::kMessageCaption), Qs(text), QMessageBox::Ok);
+QWidget* MainWindow::MessageOwner() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : this;
+}
+
+void MainWindow::PrepareMessageBox(QMessageBox& box) {
   box.setTextFormat(Qt::PlainText);
+  // Modal to the whole program, as the Windows program's box.
+  box.setWindowModality(Qt::ApplicationModal);
+  // The title bar cuts a caption that is wider than the box with its
+  // buttons ("信…"); the box is made wide enough for the caption, the
+  // title bar's buttons and its margins.
+  const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle());
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(captionWidth + kTitleBarAllowance, 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+void MainWindow::ShowMessage(const std::string& text) {
+  // Owned by the window or the dialog that is up, and centred on it.
+  QMessageBox box(QMessageBox::NoIcon, Qs(TextId::kMessageCaption), Qs(text), QMessageBox::Ok,
+                  MessageOwner());
+  PrepareMessageBox(box);
   // A message may carry a command for the user to copy (how to grant
   // access to the game).
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 
 CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {
   QMessageBox box(QMessageBox::Question, Qs(TextId::kMessageCaption), Qs(question),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MessageOwner());
+  PrepareMessageBox(box);
   box.button(QMessageBox::Yes)->setText(Qs(TextId::kButtonYes));
   box.button(QMessageBox::No)->setText(Qs(TextId::kButtonNo));
   box.button(QMessageBox::Cancel)->setText(Qs(TextId::kButtonCancel));

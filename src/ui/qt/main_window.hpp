@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QTimer;
 
 namespace tarnwick::qt {
@@ -82,6 +83,10 @@ class MainWindow final : public QMainWindow, public View {
   void OnCommand(Command command);
   void OnTimer(TimerId timer);
   void UseListFont();
+  // The window that a message box belongs to: the modal dialog that is up,
+  // else this window.
+  QWidget* MessageOwner();
+  static void PrepareMessageBox(QMessageBox& box);
 
   App* app_ = nullptr;
   ParameterList* list_ = nullptr;
