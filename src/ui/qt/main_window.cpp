@@ -7,12 +7,16 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
@@ -28,11 +32,18 @@ namespace tarnwick::qt {
 namespace {
 
 // Places and sizes in device-independent pixels; the list and the label lie
-// in the area below the menu bar.
+// in the area below the menu bar. They are those of the window's first size;
+// the list and the label grow and shrink with the window.
 constexpr QPoint kWindowOffset(50, 50);
 constexpr QSize kWindowSize(895, 512);
+constexpr QSize kMinimumWindowSize(400, 240);
 constexpr QRect kListPlace(0, 32, 888, 400);
 constexpr QRect kLabelPlace(8, 8, 870, 24);
+// What a desktop's frame adds around a window, before the window manager
+// tells: a title bar and thin borders.
+constexpr QMargins kFrameEstimate(4, 36, 4, 4);
+// Where the window's place is kept between runs.
+constexpr char kGeometryKey[] = "mainWindow/geometry";
 
 // Room beside a message box's caption for the title bar's buttons and
 // margins, in device-independent pixels.
@@ -55,9 +66,8 @@ QString FilterText(const OpenFileRequest& request) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommandCount, nullptr) {
   setWindowTitle(Qs(TextId::kMainWindowCaption));
-  // The controls have fixed places, so the window has a fixed size.
-  setFixedSize(kWindowSize);
-  PlaceInWorkArea(*this, kWindowOffset, nullptr);
+  setMinimumSize(kMinimumWindowSize);
+  FitOnScreen(kFrameEstimate);
 
   auto* area = new QWidget(this);
   setCentralWidget(area);
@@ -176,8 +186,48 @@ void MainWindow::UseListFont() {
   });
 }
 
+void MainWindow::FitOnScreen(const QMargins& frame) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect workArea = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kWindowSize);
+  const QRect place = FitInWorkArea(QRect(workArea.topLeft() + kWindowOffset, kWindowSize), frame,
+                                    workArea, kMinimumWindowSize);
+  resize(place.size());
+  move(place.topLeft());
+}
+
+void MainWindow::RememberPlacementIn(QSettings& settings) {
+  placementStore_ = &settings;
+  const QByteArray saved = settings.value(QString::fromLatin1(kGeometryKey)).toByteArray();
+  // Qt keeps a restored window on a screen that is there now.
+  if (!saved.isEmpty() && restoreGeometry(saved)) firstPlace_ = false;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The list takes what the window gained or lost; so does the label's width.
+  const QSize change = size() - kWindowSize;
+  list_->setGeometry(QRect(kListPlace.topLeft(),
+                           (kListPlace.size() + change).expandedTo(QSize(0, 0))));
+  hoverLabel_->setGeometry(QRect(kLabelPlace.topLeft(),
+                                 QSize(std::max(0, kLabelPlace.width() + change.width()),
+                                       kLabelPlace.height())));
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // Once the window manager has framed the window, its real frame decides
+  // whether the first place fits.
+  if (firstPlace_) {
+    firstPlace_ = false;
+    QTimer::singleShot(0, this, [this] {
+      const QRect outer = frameGeometry();
+      const QRect inner = geometry();
+      const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
+      const QScreen* screen = QGuiApplication::primaryScreen();
+      if (screen && !screen->availableGeometry().contains(outer)) FitOnScreen(frame);
+    });
+  }
   // On a screen of another scaling the list's font is measured again.
   if (!followsScreen_ && windowHandle()) {
     followsScreen_ = true;
@@ -193,6 +243,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   hoverTimer_->stop();
   repairTimer_->stop();
   if (app_) EndSession(*app_);
+  if (placementStore_) {
+    placementStore_->setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+    placementStore_->sync();
+  }
   event->accept();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMessageBox;
+class QSettings;
 class QTimer;
 
 namespace tarnwick::qt {
@@ -36,6 +38,11 @@ class MainWindow final : public QMainWindow, public View {
   // remembered directory). REQUIRES: `app` uses this window as its View and
   // outlives the window's session, which ends when the window closes.
   void Start(App& app);
+
+  // Restores the window's size and place from `settings`, where closing the
+  // window keeps them for the next run. REQUIRES: `settings` outlives the
+  // window. Without it the window starts at its first size and place.
+  void RememberPlacementIn(QSettings& settings);
 
   ParameterList* list() const { return list_; }
   QLabel* hoverLabel() const { return hoverLabel_; }
@@ -77,12 +84,17 @@ class MainWindow final : public QMainWindow, public View {
   // window may close.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateMenus();
   void OnCommand(Command command);
   void OnTimer(TimerId timer);
   void UseListFont();
+  // Gives the window its first size and place (50, 50 into the primary
+  // screen's work area), made to fit a work area too small for it, given
+  // what the frame adds.
+  void FitOnScreen(const QMargins& frame);
   // The window that a message box belongs to: the modal dialog that is up,
   // else this window.
   QWidget* MessageOwner();
@@ -103,6 +115,9 @@ class MainWindow final : public QMainWindow, public View {
   // asks for it.
   std::optional<QPoint> popupAnchor_;
   bool followsScreen_ = false;
+  QSettings* placementStore_ = nullptr;
+  // False once a kept place was restored: that one is not fitted again.
+  bool firstPlace_ = true;
 };
 
 }  // namespace tarnwick::qt

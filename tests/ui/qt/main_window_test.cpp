@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -67,12 +68,14 @@ class QtWindowTest : public ::testing::Test {
   }
 
   // A catalogue with Chinese names and comments for the first rows; LP[4]
-  // has the thin horizontal strokes that some fonts lose.
+  // has the thin horizontal strokes that some fonts lose, LP5 characters
+  // whose Japanese forms differ from the Chinese ones.
   void WriteCatalogue() {
     const std::string catalogue =
         "[" + Text(TextId::kSettingsSectionCatalogue) + "]\r\n" +
         Gbk("LP1=武将寿命上限//武将寿命的最大值\r\n"
             "LP2=城池耐久系数//\r\n"
+            "LP5=骨直写角次//\r\n"
             "LP6=兵粮消耗率//每回合消耗的兵粮比例\r\n"
             "LP[1]=骑兵突击伤害倍率//骑兵突击时伤害的倍率\r\n"
             "LP[2]=弓兵射程\r\n"
@@ -254,6 +257,56 @@ TEST_F(QtWindowTest, WindowAndControlsSitAtTheirPlaces) {
   const QPixmap drawn = window.grab();
   EXPECT_EQ(drawn.width(), qRound(895 * scale));
   EXPECT_EQ(drawn.height(), qRound(512 * scale));
+}
+
+TEST_F(QtWindowTest, TheWindowFitsTheScreenAndTheListGrowsWithIt) {
+  // The tests' screen is 1920x1080; at 200 % it is 960x540 in
+  // device-independent pixels, too low for the first size.
+  const QRect workArea = window.screen()->availableGeometry();
+  EXPECT_TRUE(workArea.contains(window.frameGeometry()))
+      << "window " << window.frameGeometry().height() << " high in a work area "
+      << workArea.height() << " high";
+  if (workArea.height() >= 50 + 512 && workArea.width() >= 50 + 895) {
+    EXPECT_EQ(window.size(), QSize(895, 512));
+  }
+  // The list fills the window below the label row, whatever its size.
+  auto listFits = [&] {
+    const QRect area = window.centralWidget()->rect();
+    const QRect list = window.list()->geometry();
+    EXPECT_EQ(list.top(), 32);
+    EXPECT_EQ(list.right(), area.right() - (895 - 888)) << "the list keeps its right margin";
+    EXPECT_LE(list.bottom(), area.bottom()) << "the list ends inside the window";
+  };
+  listFits();
+  const QSize before = window.list()->size();
+  window.resize(window.width() - 95, window.height() - 40);
+  ProcessPendingEvents();
+  EXPECT_EQ(window.list()->size(), before - QSize(95, 40));
+  EXPECT_EQ(window.hoverLabel()->width(), 870 + window.width() - 895);
+  listFits();
+}
+
+TEST_F(QtWindowTest, TheWindowKeepsItsSizeAndPlaceForTheNextRun) {
+  const std::string file = programDirectory.File("placement.conf");
+  {
+    QSettings settings(qt::Qs(file), QSettings::IniFormat);
+    window.RememberPlacementIn(settings);
+    EXPECT_EQ(window.size(), QSize(895, 512)) << "nothing kept yet";
+    window.resize(800, 450);
+    window.move(window.pos() + QPoint(10, 5));
+    ProcessPendingEvents();
+    ASSERT_TRUE(window.close());
+  }
+  const QPoint closedAt = window.pos();
+  QSettings settings(qt::Qs(file), QSettings::IniFormat);
+  qt::MainWindow next;
+  next.RememberPlacementIn(settings);
+  next.show();
+  ProcessPendingEvents();
+  EXPECT_EQ(next.size(), QSize(800, 450));
+  // Within the frame's own rounding.
+  EXPECT_LE((next.pos() - closedAt).manhattanLength(), 4);
+  EXPECT_EQ(next.list()->size(), QSize(888 - 95, 400 - 62));
 }
 
 TEST_F(QtWindowTest, ListFontDrawsAChineseCharacterTwoColumnsWide) {
