@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
+#include "shell/window_place.hpp"
 
 namespace tarnwick::qt {
 
@@ -16,18 +16,12 @@ void PlaceInWorkArea(QWidget& window, QPoint offset, const QWidget* owner) {
 
 QRect FitInWorkArea(const QRect& wanted, const QMargins& frame, const QRect& workArea,
                     const QSize& minimum) {
-  const int frameWidth = frame.left() + frame.right();
-  const int frameHeight = frame.top() + frame.bottom();
-  const QSize size(std::max(minimum.width(), std::min(wanted.width(), workArea.width() - frameWidth)),
-                   std::max(minimum.height(), std::min(wanted.height(), workArea.height() - frameHeight)));
-  // The frame's left and top edges stay inside the work area; its right and
-  // bottom edges too, as far as the size allows.
-  auto place = [](int at, int length, int areaStart, int areaLength) {
-    return std::max(areaStart, std::min(at, areaStart + areaLength - length));
-  };
-  const int x = place(wanted.x(), size.width() + frameWidth, workArea.x(), workArea.width());
-  const int y = place(wanted.y(), size.height() + frameHeight, workArea.y(), workArea.height());
-  return QRect(QPoint(x, y), size);
+  const WindowPlace placed = tarnwick::FitInWorkArea(
+      WindowPlace{wanted.x(), wanted.y(), wanted.width(), wanted.height()},
+      FrameMargins{frame.left(), frame.top(), frame.right(), frame.bottom()},
+      WindowPlace{workArea.x(), workArea.y(), workArea.width(), workArea.height()},
+      minimum.width(), minimum.height());
+  return QRect(placed.x, placed.y, placed.width, placed.height);
 }
 
 }  // namespace tarnwick::qt
