@@ -36,10 +36,17 @@ class MainWindow final : public View {
   // the loop and, with it, the program.
   int RunMessageLoop();
 
-  // For a message loop: runs the accelerator of a key message, if it has one;
-  // true when the message was consumed. An accelerator of a disabled item
-  // does nothing.
+  // For a message loop: runs the list's own keys (Shift+F10, F2) and the
+  // accelerator of a key message, if it has one; true when the message was
+  // consumed. An accelerator of a disabled item does nothing.
   bool HandleAccelerator(MSG& message);
+
+  // Restores the window's size and place from HKEY_CURRENT_USER\`registryKey`
+  // (the program gives "Software\\Tarnwick"), where closing the window keeps
+  // them for the next run; the place a user gives a window belongs to the
+  // user's profile, not to the program's folder or San12.ini. Without it the
+  // window starts at its first size and place. REQUIRES: Create succeeded.
+  void RememberPlacementIn(const wchar_t* registryKey);
 
   HWND window() const { return window_; }
   HWND list() const { return list_; }
@@ -80,6 +87,15 @@ class MainWindow final : public View {
   LRESULT OnNotify(const NMHDR& header);
   void OnTimer(UINT_PTR id);
   void Layout(int dpi);
+  // The list's and the label's places for the window's size now.
+  void PlaceControls(int dpi);
+  // Writes the window's place under placementKey_, if there is one.
+  void KeepPlacement();
+  // The list's own keys, before accelerators: Shift+F10 opens the pop-up,
+  // F2 edits the selected row. True when `message` was one of them.
+  bool HandleListKey(const MSG& message);
+  // The list's pop-up under the focused row, as the keyboard asks for it.
+  void OpenListPopupFromKeyboard();
   // The menu that holds `command`: the menu bar or the list's pop-up.
   HMENU MenuOf(Command command) const;
   void RepaintUnderLabel();
@@ -101,6 +117,7 @@ class MainWindow final : public View {
   // Where the list's pop-up opens when it is asked for from the keyboard
   // rather than with the mouse; null = at the mouse cursor.
   std::optional<POINT> popupAnchor_;
+  std::wstring placementKey_;
   bool quitOnDestroy_ = false;
 };
 
