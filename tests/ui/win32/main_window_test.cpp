@@ -18,6 +18,7 @@
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
+#include "shell/window_place.hpp"
 #include "support/app_fixture.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
@@ -99,6 +100,7 @@ class MainWindowTest : public ::testing::Test {
         "[" + Text(TextId::kSettingsSectionCatalogue) + "]\r\n" +
         Gbk("LP1=武将寿命上限//武将寿命的最大值\r\n"
             "LP2=城池耐久系数//\r\n"
+            "LP5=骨直写角次//\r\n"
             "LP6=兵粮消耗率//每回合消耗的兵粮比例\r\n"
             "LP[1]=骑兵突击伤害倍率//骑兵突击时伤害的倍率\r\n"
             "LP[2]=弓兵射程\r\n"
@@ -211,17 +213,32 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
 TEST_F(MainWindowTest, WindowAndControlsSitAtTheirPlaces) {
   RECT frame{};
   GetWindowRect(window.window(), &frame);
-  const POINT origin = win32::WorkAreaOrigin(nullptr);
-  OffsetRect(&frame, -origin.x, -origin.y);
+  const RECT work = win32::WorkArea(nullptr);
+  OffsetRect(&frame, -work.left, -work.top);
+  // The first size and place, where the work area holds them (at 150 % a
+  // 1280x1024 screen does not: the window is fitted into it then).
+  const RECT first = Scaled(window.window(), 50, 50, 895, 512);
+  const WindowPlace fitted = FitInWorkArea(
+      WindowPlace{first.left, first.top, first.right - first.left, first.bottom - first.top},
+      FrameMargins{}, WindowPlace{0, 0, work.right - work.left, work.bottom - work.top}, 0, 0);
+  RECT expected{fitted.x, fitted.y, fitted.x + fitted.width, fitted.y + fitted.height};
   // Windows never makes a window larger than its screen allows.
-  RECT expected = Scaled(window.window(), 50, 50, 895, 512);
   expected.right = std::min<LONG>(expected.right, expected.left + GetSystemMetrics(SM_CXMAXTRACK));
   expected.bottom = std::min<LONG>(expected.bottom, expected.top + GetSystemMetrics(SM_CYMAXTRACK));
   EXPECT_TRUE(SameRect(frame, expected));
   EXPECT_EQ(ChildText(window.window()), L"Tarnwick");
 
-  EXPECT_TRUE(SameRect(PlaceInParent(window.list()), Scaled(window.window(), 0, 32, 888, 400)));
-  EXPECT_TRUE(SameRect(PlaceInParent(window.hoverLabel()), Scaled(window.window(), 8, 8, 870, 24)));
+  // The controls at their places; the list and the label lose what the
+  // window lost to the fit.
+  const int lostWidth = (first.right - first.left) - (frame.right - frame.left);
+  const int lostHeight = (first.bottom - first.top) - (frame.bottom - frame.top);
+  RECT list = Scaled(window.window(), 0, 32, 888, 400);
+  list.right -= lostWidth;
+  list.bottom -= lostHeight;
+  RECT label = Scaled(window.window(), 8, 8, 870, 24);
+  label.right -= lostWidth;
+  EXPECT_TRUE(SameRect(PlaceInParent(window.list()), list));
+  EXPECT_TRUE(SameRect(PlaceInParent(window.hoverLabel()), label));
   EXPECT_EQ(ChildText(window.hoverLabel()), W("透明标签"));
 
   const LONG style = GetWindowLongW(window.list(), GWL_STYLE);
@@ -615,18 +632,18 @@ TEST_F(MainWindowTest, TheWindowResizesAndTheListGrowsWithIt) {
   GetWindowRect(window.list(), &list);
   RECT label{};
   GetWindowRect(window.hoverLabel(), &label);
-  SetWindowPos(window.window(), nullptr, 0, 0, frame.right - frame.left + 100,
+  SetWindowPos(window.window(), nullptr, 0, 0, frame.right - frame.left - 100,
                frame.bottom - frame.top - 60, SWP_NOMOVE | SWP_NOZORDER);
   DispatchPendingMessages();
   RECT grown{};
   GetWindowRect(window.list(), &grown);
-  EXPECT_EQ(grown.right - grown.left, list.right - list.left + 100);
+  EXPECT_EQ(grown.right - grown.left, list.right - list.left - 100);
   EXPECT_EQ(grown.bottom - grown.top, list.bottom - list.top - 60);
   EXPECT_EQ(grown.left, list.left);
   EXPECT_EQ(grown.top, list.top);
-  RECT wider{};
-  GetWindowRect(window.hoverLabel(), &wider);
-  EXPECT_EQ(wider.right - wider.left, label.right - label.left + 100);
+  RECT narrower{};
+  GetWindowRect(window.hoverLabel(), &narrower);
+  EXPECT_EQ(narrower.right - narrower.left, label.right - label.left - 100);
   // Never smaller than the least size.
   SetWindowPos(window.window(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
   GetWindowRect(window.window(), &frame);
