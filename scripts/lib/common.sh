@@ -17,8 +17,11 @@ TARNWICK_WINE_PACKAGES="wine wine64 fonts-noto-cjk x11-utils"
 # package brings the X11 and offscreen platform plugins (qt6-qpa-plugins).
 TARNWICK_NATIVE_BUILD_PACKAGES="g++ make cmake pkg-config libssl-dev qt6-base-dev $TARNWICK_CLI_BUILD_PACKAGES"
 # Running the Linux window: the native build, its list's font (Noto Sans Mono
-# CJK SC) and xdpyinfo.
-TARNWICK_NATIVE_RUN_PACKAGES="$TARNWICK_NATIVE_BUILD_PACKAGES fonts-noto-cjk x11-utils"
+# CJK SC) and the faces with the mainland's glyph forms (Noto Sans CJK SC),
+# Qt's own dialogs and buttons in Chinese (qt6-translations-l10n) and
+# xdpyinfo. The window's tests see only the fonts of fonts-noto-cjk
+# (tests/ui/qt/CMakeLists.txt lists them too).
+TARNWICK_NATIVE_RUN_PACKAGES="$TARNWICK_NATIVE_BUILD_PACKAGES fonts-noto-cjk qt6-translations-l10n x11-utils"
 # All that scripts/run may install, whichever program it starts.
 TARNWICK_RUN_PACKAGES="$TARNWICK_NATIVE_RUN_PACKAGES $TARNWICK_CROSS_BUILD_PACKAGES $TARNWICK_WINE_PACKAGES"
 # What only the tests need: GoogleTest (its sources too, for the MinGW

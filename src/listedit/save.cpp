@@ -28,9 +28,11 @@ Outcome SaveChanges(App& app, PendingEditWriter& writer) {
     SetCommandEnabled(app, Command::kSave, false);
     return Outcome::Done();
   }
+  // The first failure's reason goes with the count: the game has exited,
+  // the file is no longer open, the system's error.
   return Outcome::Failed(TextId::kMsgEditsNotWritten,
                          {FormatDecimal(static_cast<std::int64_t>(app.pendingEdits.size()))},
-                         std::move(cause));
+                         std::move(cause), true);
 }
 
 }  // namespace tarnwick

@@ -64,30 +64,54 @@ class MemoryItemsDialog : public MemoryItemsDialogLogic {
  public:
   explicit MemoryItemsDialog(App& app) : app_(app) {}
 
-  MemoryItemsBoxes OnCreated() override { return ReadBoxes(); }
+  MemoryItemsBoxes OnCreated() override {
+    shown_ = ReadBoxes();
+    return shown_;
+  }
 
+  // Writes only the items whose box the player changed: a box left alone,
+  // or only left (which turns a rate of 49.99999996 into 49), keeps the
+  // game's value exactly as it is.
   MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) override {
     ProcessLink& game = GameLink(app_);
     bool written = true;
-    const auto troopCap = static_cast<std::int16_t>(DecimalTextToInt(typed.troopCap));
-    for (std::string_view address : kTroopCapAddresses) {
-      written &= WriteWord(game, Address(address), troopCap) == 1;
+    MemoryItemsBoxes shown = shown_;
+    if (Changed(typed.troopCap, shown_.troopCap, kTroopCapBox)) {
+      const auto troopCap = static_cast<std::int16_t>(DecimalTextToInt(typed.troopCap));
+      for (std::string_view address : kTroopCapAddresses) {
+        written &= WriteWord(game, Address(address), troopCap) == 1;
+      }
+      shown.troopCap = typed.troopCap;
     }
-    written &= WriteDword(game, Address(kTroopCapCorrectionAddress),
-                          DecimalTextToInt(typed.troopCapCorrection)) == 1;
-    written &= WriteWoundedRate(app_, ParseRealText(typed.woundedRate) / kPercent);
+    if (Changed(typed.troopCapCorrection, shown_.troopCapCorrection, kTroopCapCorrectionBox)) {
+      written &= WriteDword(game, Address(kTroopCapCorrectionAddress),
+                            DecimalTextToInt(typed.troopCapCorrection)) == 1;
+      shown.troopCapCorrection = typed.troopCapCorrection;
+    }
+    if (Changed(typed.woundedRate, shown_.woundedRate, kWoundedRateBox)) {
+      written &= WriteWoundedRate(app_, ParseRealText(typed.woundedRate) / kPercent);
+      shown.woundedRate = FormatRatePercent(ReadWoundedRate(app_));
+    }
 
     if (!written) {
+      // Why, where the system can tell (the game has exited, access was
+      // taken away).
+      const Status why = game.Check();
+      app_.view.ShowMessage(WithReason(Text(TextId::kMsgGameWriteFailed), why.ok() ? "" : why.reason()));
       // What was typed may no longer be what the game holds: show the game.
-      app_.view.ShowMessage(Text(TextId::kMsgGameWriteFailed));
-      return ReadBoxes();
+      shown = ReadBoxes();
     }
-    MemoryItemsBoxes shown = typed;
-    shown.woundedRate = FormatRatePercent(ReadWoundedRate(app_));
+    shown_ = shown;
     return shown;
   }
 
  private:
+  // True when the player changed the box that showed `before`: its text now
+  // is neither that nor what leaving the box made of it.
+  static bool Changed(const std::string& now, const std::string& before, IntegerBoxRange range) {
+    return now != before && now != NormaliseIntegerBox(before, range);
+  }
+
   MemoryItemsBoxes ReadBoxes() {
     ProcessLink& game = GameLink(app_);
     MemoryItemsBoxes boxes;
@@ -98,6 +122,8 @@ class MemoryItemsDialog : public MemoryItemsDialogLogic {
     return boxes;
   }
 
+  // The texts the boxes were last given.
+  MemoryItemsBoxes shown_;
   App& app_;
 };
 

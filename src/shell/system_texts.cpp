@@ -116,6 +116,9 @@ constexpr Entry kTexts[] = {
     {TextId::kStatusRepairOn, "坐标修复：开"},
     {TextId::kStatusRepairDetached, "坐标修复：已断开，仍在运行"},
     {TextId::kHoverStockValue, "（原值 {}）"},
+    {TextId::kMsgNoListFont,
+     "找不到中文正好占两个字符宽的等宽字体，参数列表的数值无法对齐。"
+     "请安装Noto CJK字体后重新启动本程序：sudo apt install fonts-noto-cjk"},
 };
 static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
               "every TextId needs its text");

@@ -100,6 +100,7 @@ enum class TextId {
   kStatusRepairOn,
   kStatusRepairDetached,
   kHoverStockValue,   // "{}": the stock value
+  kMsgNoListFont,  // the Linux window: no fixed-pitch Chinese face
   kCount
 };
 

@@ -117,7 +117,8 @@ TEST_F(StandinGameTest, OnceTheGameHasExitedNothingIsTouched) {
   view_.editAnswers.push_back(Confirm("5"));
   OnListDoubleClicked(app_, view_.selection);
   RunCommand(app_, Command::kSave, view_.selection);
-  EXPECT_EQ(view_.messages, std::vector<std::string>{testing::Gbk("有1项修改未能写入，已保留待保存")});
+  EXPECT_EQ(view_.messages,
+            std::vector<std::string>{testing::Gbk("有1项修改未能写入，已保留待保存\n游戏进程已退出")});
   EXPECT_EQ(app_.pendingEdits.size(), 1u);
 }
 

@@ -97,7 +97,7 @@ TEST_F(StatusLineTest, LiveMode) {
          Run(Command::kSave);
        },
        {"游戏：San12.exe（进程 4242）已退出", "待保存 1 项",
-        "保存失败：有1项修改未能写入，已保留待保存", "坐标修复：开", ""}},
+        "保存失败：有1项修改未能写入，已保留待保存 游戏进程已退出", "坐标修复：开", ""}},
       {"detached, the repair still on",
        [&] { Run(Command::kDetach); },
        {"未打开数据源", "无待保存修改", "", "坐标修复：已断开，仍在运行", ""}},

@@ -23,6 +23,9 @@ using testing::Gbk;
 using testing::SyntheticPairValue;
 using testing::SyntheticParameterImage;
 
+// The reason the fake game gives for a write it was told to refuse.
+const std::string kFakeUnreachableReason = "fake: a page of the range cannot be reached";
+
 class LiveModeTest : public testing::LiveFixture {
  protected:
   void AttachToSynthetic() {
@@ -174,7 +177,9 @@ TEST_F(LiveModeTest, AValueThatCannotBeWrittenStaysPending) {
   ASSERT_EQ(app.pendingEdits.size(), 1u);
   EXPECT_EQ(app.pendingEdits[0].value, 22);
   EXPECT_TRUE(view.IsEnabled(Command::kSave));
-  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有1项修改未能写入，已保留待保存")});
+  // With the refused write's reason.
+  EXPECT_EQ(view.messages, std::vector<std::string>{WithReason(Gbk("有1项修改未能写入，已保留待保存"),
+                                                               kFakeUnreachableReason)});
 }
 
 TEST_F(LiveModeTest, AGameThatFailsOrExitsBetweenTwoWritesLosesNoEditAndClaimsNone) {
@@ -216,8 +221,10 @@ TEST_F(LiveModeTest, AGameThatFailsOrExitsBetweenTwoWritesLosesNoEditAndClaimsNo
                                                     : 2u;  // every write but the failing one
     EXPECT_EQ(written, expectedWritten);
     EXPECT_TRUE(saved.failed());
+    // The reason: the game has exited, or the refused write's.
     EXPECT_EQ(view.messages.back(),
-              testing::Gbk("有" + std::to_string(3 - written) + "项修改未能写入，已保留待保存"));
+              WithReason(testing::Gbk("有" + std::to_string(3 - written) + "项修改未能写入，已保留待保存"),
+                         fault.exits ? Text(TextId::kReasonProcessGone) : kFakeUnreachableReason));
     Run(Command::kDetach);
   }
 }
@@ -229,7 +236,7 @@ TEST_F(LiveModeTest, SavingNeverReachesAProcessThatTookTheGamesId) {
   Run(Command::kSave);
   EXPECT_EQ(PeekInt32(0x035F9BF0 + 8), 750);
   EXPECT_EQ(game().SuccessfulWrites(), 0u);
-  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有1项修改未能写入，已保留待保存")});
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有1项修改未能写入，已保留待保存\n游戏进程已退出")});
   EXPECT_EQ(app.pendingEdits.size(), 1u);
 }
 

@@ -113,10 +113,64 @@ TEST_F(MemoryItemsTest, ApplyingARateRewritesScaleMultiplierAndShift) {
   EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(MemoryItemsTest, AShownRateThatLosesTheFocusBecomesItsWholePercent) {
-  const std::string afterFocusLoss = NormaliseIntegerBox("24.99999995925", kInt16Box);
-  EXPECT_EQ(afterFocusLoss, "24");
-  EXPECT_EQ(ApplyRate(afterFocusLoss).woundedRate, "23.99999998137");
+TEST_F(MemoryItemsTest, OnlyTheBoxesThePlayerChangedAreWritten) {
+  // The boxes as created, as leaving each box makes them (tabbing through
+  // the dialog), and with one box changed.
+  const std::string rateAfterFocusLoss = NormaliseIntegerBox("24.99999995925", kInt16Box);
+  ASSERT_EQ(rateAfterFocusLoss, "24");
+  const struct {
+    const char* what;
+    MemoryItemsBoxes typed;
+    std::vector<TargetAddress> written;
+  } cases[] = {
+      {"untouched", {"2000", "150", "24.99999995925"}, {}},
+      {"tabbed through", {"2000", "150", rateAfterFocusLoss}, {}},
+      {"the troop cap", {"2001", "150", rateAfterFocusLoss},
+       {kTroopCaps[0], kTroopCaps[1], kTroopCaps[2], kTroopCaps[3]}},
+      {"the correction", {"2000", "", "24.99999995925"}, {kCorrection}},
+      {"the rate", {"2000", "150", "23"}, {kScaleByte, kMultiplier, kShiftByte}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game().ClearLog();
+    RunDialog([&](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+      v.memoryItemsBoxes = c.typed;
+      v.ClickApply(logic);
+      // Applying once more without touching a box writes nothing more.
+      v.ClickApply(logic);
+    });
+    std::vector<TargetAddress> written;
+    for (const auto& transfer : game().log()) {
+      if (transfer.kind == FakeProcessMemory::TransferKind::kWrite) written.push_back(transfer.address);
+    }
+    EXPECT_EQ(written, c.written);
+    EXPECT_TRUE(view.messages.empty());
+    // The game's values as they were.
+    game().Poke(kGameId, kTroopCaps[0], HexBytes("D0 07"));
+    PokeInt32(kCorrection, 150);
+    SetRate(0x4D, 536870911, 0);
+  }
+}
+
+TEST_F(MemoryItemsTest, AnUntouchedRateKeepsItsBytesRoundAfterRound) {
+  // Each round the box shows the game's rate, and leaving the box turns it
+  // into its whole percent; the game's rate must not drop a point a round.
+  for (int round = 0; round < 3; ++round) {
+    RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+      v.memoryItemsBoxes.woundedRate = NormaliseIntegerBox(v.memoryItemsBoxes.woundedRate, kInt16Box);
+      v.ClickApply(logic);
+    });
+    EXPECT_EQ(PeekInt32(kMultiplier), 536870911) << "round " << round;
+    EXPECT_EQ(view.memoryItemsBoxes.woundedRate, "24.99999995925") << "the game's rate is shown again";
+  }
+  // A rate the player types is written, even the whole percent of the shown one
+  // typed after another.
+  RunDialog([](MemoryItemsDialogLogic& logic, testing::FakeView& v) {
+    v.memoryItemsBoxes.woundedRate = "30";
+    v.ClickApply(logic);
+    v.memoryItemsBoxes.woundedRate = "24";
+    v.ClickApply(logic);
+  });
   EXPECT_EQ(PeekInt32(kMultiplier), 515396075);  // 0.12 x 4294967295, truncated
 }
 
@@ -185,7 +239,8 @@ TEST_F(MemoryItemsTest, WithTheGameGoneTheBoxesShowFailuresAndApplyingSaysSo) {
     v.ClickApply(logic);
   });
   EXPECT_EQ(created, (MemoryItemsBoxes{"-1", "-1", "0"}));
-  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("写入游戏内存失败")});
+  // With the reason.
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("写入游戏内存失败\n游戏进程已退出")});
   // After a failed write the boxes show what the game holds, not what was typed.
   EXPECT_EQ(view.memoryItemsBoxes, (MemoryItemsBoxes{"-1", "-1", "0"}));
 }
@@ -198,7 +253,8 @@ TEST_F(MemoryItemsTest, AProcessThatTookTheGamesIdIsNeverReached) {
     v.ClickApply(logic);
   });
   EXPECT_EQ(created, (MemoryItemsBoxes{"-1", "-1", "0"}));
-  EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgGameWriteFailed)});
+  EXPECT_EQ(view.messages, std::vector<std::string>{WithReason(Text(TextId::kMsgGameWriteFailed),
+                                                               Text(TextId::kReasonProcessGone))});
   EXPECT_EQ(game().Peek(kGameId, kTroopCaps[0], 2), HexBytes("D0 07"));
   EXPECT_EQ(game().SuccessfulWrites(), 0u);
 }
@@ -240,7 +296,12 @@ TEST_F(MemoryItemsTest, AnyWriteThatFailsOrAGameThatExitsIsShownAsTheGameHoldsIt
         v.ClickApply(logic);
       });
       game().ClearFaults();
-      EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgGameWriteFailed)});
+      // A game that exited is named as the reason; a single refused write
+      // of a running game has none to give.
+      EXPECT_EQ(view.messages,
+                std::vector<std::string>{exits ? WithReason(Text(TextId::kMsgGameWriteFailed),
+                                                            Text(TextId::kReasonProcessGone))
+                                               : Text(TextId::kMsgGameWriteFailed)});
       // What the boxes show is what the game holds now (or, gone, the
       // failure values).
       const MemoryItemsBoxes shown = view.memoryItemsBoxes;

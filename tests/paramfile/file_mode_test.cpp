@@ -571,7 +571,8 @@ TEST_F(FileModeTest, ValuesThatCannotBeWrittenStayPendingAndAreCounted) {
   EXPECT_EQ(app.pendingEdits[0].location, -4);
   EXPECT_TRUE(view.IsEnabled(Command::kSave));
   EXPECT_EQ(view.messages, (std::vector<std::string>{Text(TextId::kMsgSeekFailed),
-                                                     Gbk("有1项修改未能写入，已保留待保存")}));
+                                                     WithReason(Gbk("有1项修改未能写入，已保留待保存"),
+                                                                Text(TextId::kMsgSeekFailed))}));
 }
 
 TEST_F(FileModeTest, WithTheFileGoneEveryValueStaysPending) {
@@ -584,7 +585,7 @@ TEST_F(FileModeTest, WithTheFileGoneEveryValueStaysPending) {
   app.openFileSlots.parameterFile.Close();
   Run(Command::kSave);
   EXPECT_EQ(app.pendingEdits.size(), 2u);
-  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有2项修改未能写入，已保留待保存")});
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("有2项修改未能写入，已保留待保存\n文件未打开")});
   EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
   EXPECT_EQ(ReadFileBytes(DirectoryPart(path) + "AdjustParam.dat.bak"), earlier);
 }

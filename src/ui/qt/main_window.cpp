@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QGuiApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -18,6 +20,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
@@ -33,13 +38,24 @@ namespace tarnwick::qt {
 namespace {
 
 // Places and sizes in device-independent pixels; the list and the label lie
-// in the area below the menu bar.
+// in the area below the menu bar. They are those of the window's first size;
+// the list and the label grow and shrink with the window.
 constexpr QPoint kWindowOffset(50, 50);
 constexpr QSize kWindowSize(895, 512);
+constexpr QSize kMinimumWindowSize(400, 240);
 constexpr QRect kListPlace(0, 32, 888, 400);
 constexpr QRect kLabelPlace(8, 8, 870, 24);
 // The find box lies this far under the list.
 constexpr int kBandGap = 3;
+// What a desktop's frame adds around a window, before the window manager
+// tells: a title bar and thin borders.
+constexpr QMargins kFrameEstimate(4, 36, 4, 4);
+// Where the window's place is kept between runs.
+constexpr char kGeometryKey[] = "mainWindow/geometry";
+
+// Room beside a message box's caption for the title bar's buttons and
+// margins, in device-independent pixels.
+constexpr int kTitleBarAllowance = 160;
 
 std::size_t Index(Command command) { return static_cast<std::size_t>(command); }
 
@@ -58,9 +74,8 @@ QString FilterText(const OpenFileRequest& request) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommandCount, nullptr) {
   setWindowTitle(Qs(TextId::kMainWindowCaption));
-  // The controls have fixed places, so the window has a fixed size.
-  setFixedSize(kWindowSize);
-  PlaceInWorkArea(*this, kWindowOffset, nullptr);
+  setMinimumSize(kMinimumWindowSize);
+  FitOnScreen(kFrameEstimate);
 
   auto* area = new QWidget(this);
   area_ = area;
@@ -103,7 +118,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommand
   statusText_->setTextFormat(Qt::PlainText);
   statusLine_->addWidget(statusText_, 1);
   setStatusBar(statusLine_);
-  LayOutBand();
+  LayOutControls();
 
   CreateMenus();
 
@@ -213,6 +228,20 @@ void MainWindow::UseListFont() {
     marks.differsFromStock = rowMarks_[static_cast<std::size_t>(row)].second;
     DrawMarks(*list_->item(row), marks);
   }
+  if (!ListFontMissing(list_)) return;
+  // Loud, once: without such a face the values drift out of line.
+  const QString warning = WarnListFontMissingOnce();
+  if (warning.isEmpty()) return;
+  // Shown when the event loop runs, without blocking whoever built the
+  // window.
+  QTimer::singleShot(0, this, [this, warning] {
+    auto* box = new QMessageBox(QMessageBox::Warning, Qs(TextId::kMessageCaption), warning,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->open();
+  });
 }
 
 void MainWindow::DrawMarks(QListWidgetItem& item, const ListRow& row) const {
@@ -232,20 +261,23 @@ void MainWindow::DrawMarks(QListWidgetItem& item, const ListRow& row) const {
   }
 }
 
-void MainWindow::LayOutBand() {
-  const QRect list = list_->geometry();
-  const int height = findBox_->sizeHint().height();
-  findBox_->setGeometry(list.left(), list.bottom() + 1 + kBandGap, list.width(), height);
-}
-
-void MainWindow::FitWindowToBand() {
-  if (!isVisible()) return;
-  if (layout()) layout()->activate();
-  // What the menu bar and the status line take of the window's height.
-  const int chrome = height() - area_->height();
-  const int band = findBox_->isVisibleTo(this) ? 2 * kBandGap + findBox_->sizeHint().height() : 0;
-  const int wanted = std::max(kWindowSize.height(), list_->geometry().bottom() + 1 + band + chrome);
-  if (wanted != height()) setFixedSize(kWindowSize.width(), wanted);
+void MainWindow::LayOutControls() {
+  // The list takes what the window gained or lost since its first size; so
+  // does the label's width.
+  const QSize change = size() - kWindowSize;
+  QRect list(kListPlace.topLeft(), (kListPlace.size() + change).expandedTo(QSize(0, 0)));
+  hoverLabel_->setGeometry(QRect(kLabelPlace.topLeft(),
+                                 QSize(std::max(0, kLabelPlace.width() + change.width()),
+                                       kLabelPlace.height())));
+  // While the find box is shown it needs the band under the list; in a
+  // window made smaller than that the list gives up the room.
+  const int boxHeight = findBox_->sizeHint().height();
+  if (findBox_->isVisibleTo(this)) {
+    const int room = area_->height() - list.top() - 2 * kBandGap - boxHeight;
+    if (list.height() > room) list.setHeight(std::max(0, room));
+  }
+  list_->setGeometry(list);
+  findBox_->setGeometry(list.left(), list.bottom() + 1 + kBandGap, list.width(), boxHeight);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -254,13 +286,46 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (app_) OnFindClosed(*app_, SelectedRows());
     return true;
   }
-  if (watched == area_ && event->type() == QEvent::Resize) LayOutBand();
+  if (watched == area_ && event->type() == QEvent::Resize) LayOutControls();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::FitOnScreen(const QMargins& frame) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect workArea = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kWindowSize);
+  const QRect place = FitInWorkArea(QRect(workArea.topLeft() + kWindowOffset, kWindowSize), frame,
+                                    workArea, kMinimumWindowSize);
+  resize(place.size());
+  move(place.topLeft());
+}
+
+void MainWindow::RememberPlacementIn(QSettings& settings) {
+  placementStore_ = &settings;
+  const QByteArray saved = settings.value(QString::fromLatin1(kGeometryKey)).toByteArray();
+  // Qt keeps a restored window on a screen that is there now.
+  if (!saved.isEmpty() && restoreGeometry(saved)) firstPlace_ = false;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  LayOutControls();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  FitWindowToBand();
+  // Once the window manager has framed the window, its real frame decides
+  // whether the first place fits.
+  if (firstPlace_) {
+    firstPlace_ = false;
+    QTimer::singleShot(0, this, [this] {
+      const QRect outer = frameGeometry();
+      const QRect inner = geometry();
+      const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
+      const QScreen* screen = QGuiApplication::primaryScreen();
+      if (screen && !screen->availableGeometry().contains(outer)) FitOnScreen(frame);
+    });
+  }
   // On a screen of another scaling the list's font is measured again.
   if (!followsScreen_ && windowHandle()) {
     followsScreen_ = true;
@@ -276,6 +341,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   hoverTimer_->stop();
   repairTimer_->stop();
   if (app_) EndSession(*app_);
+  if (placementStore_) {
+    placementStore_->setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+    placementStore_->sync();
+  }
   event->accept();
 }
 
@@ -372,9 +441,8 @@ void MainWindow::SelectRows(const std::vector<int>& rows) {
 }
 
 void MainWindow::ShowFindBox() {
-  LayOutBand();
   findBox_->show();
-  FitWindowToBand();
+  LayOutControls();
   findBox_->raise();
   findBox_->setFocus(Qt::ShortcutFocusReason);
   findBox_->selectAll();
@@ -388,7 +456,7 @@ void MainWindow::HideFindBox() {
   }
   findBox_->hide();
   if (hadFocus) list_->setFocus();
-  FitWindowToBand();
+  LayOutControls();
 }
 
 void MainWindow::RenderStatusLine(const StatusLine& status) {
@@ -446,23 +514,41 @@ void MainWindow::CloseMemoryItemsDialog() {
   if (memoryItemsDialog_) qt::CloseMemoryItemsDialog(*memoryItemsDialog_);
 }
 
-void MainWindow::ShowMessage(const std::string& text) {
-  // Without an owner and modal to the whole program, as the Windows
-  // program's task-modal box.
-  QMessageBox box(QMessageBox::NoIcon, Qs(TextId::kMessageCaption), Qs(text), QMessageBox::Ok);
+QWidget* MainWindow::MessageOwner() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : this;
+}
+
+void MainWindow::PrepareMessageBox(QMessageBox& box) {
   box.setTextFormat(Qt::PlainText);
+  // Modal to the whole program, as the Windows program's box.
+  box.setWindowModality(Qt::ApplicationModal);
+  // The title bar cuts a caption that is wider than the box with its
+  // buttons ("信…"); the box is made wide enough for the caption, the
+  // title bar's buttons and its margins.
+  const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle());
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(captionWidth + kTitleBarAllowance, 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+void MainWindow::ShowMessage(const std::string& text) {
+  // Owned by the window or the dialog that is up, and centred on it.
+  QMessageBox box(QMessageBox::NoIcon, Qs(TextId::kMessageCaption), Qs(text), QMessageBox::Ok,
+                  MessageOwner());
+  PrepareMessageBox(box);
   // A message may carry a command for the user to copy (how to grant
   // access to the game).
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 
 CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {
   QMessageBox box(QMessageBox::Question, Qs(TextId::kMessageCaption), Qs(question),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MessageOwner());
+  PrepareMessageBox(box);
   box.button(QMessageBox::Yes)->setText(Qs(TextId::kButtonYes));
   box.button(QMessageBox::No)->setText(Qs(TextId::kButtonNo));
   box.button(QMessageBox::Cancel)->setText(Qs(TextId::kButtonCancel));

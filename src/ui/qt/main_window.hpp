@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,8 @@ class QLineEdit;
 class QListWidgetItem;
 class QMenu;
 class QStatusBar;
+class QMessageBox;
+class QSettings;
 class QTimer;
 
 namespace tarnwick::qt {
@@ -39,6 +42,11 @@ class MainWindow final : public QMainWindow, public View {
   // remembered directory). REQUIRES: `app` uses this window as its View and
   // outlives the window's session, which ends when the window closes.
   void Start(App& app);
+
+  // Restores the window's size and place from `settings`, where closing the
+  // window keeps them for the next run. REQUIRES: `settings` outlives the
+  // window. Without it the window starts at its first size and place.
+  void RememberPlacementIn(QSettings& settings);
 
   ParameterList* list() const { return list_; }
   QLabel* hoverLabel() const { return hoverLabel_; }
@@ -92,6 +100,7 @@ class MainWindow final : public QMainWindow, public View {
   void showEvent(QShowEvent* event) override;
   // Escape in the find box, and the central area's resizing.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateMenus();
@@ -101,12 +110,18 @@ class MainWindow final : public QMainWindow, public View {
   // Draws an item's marks: bold while pending, the palette's link colour
   // while it differs from stock.
   void DrawMarks(QListWidgetItem& item, const ListRow& row) const;
-  // Places the find box in the band under the list, as wide as the list.
-  void LayOutBand();
-  // The window keeps its own height unless the band under the list (the
-  // find box while shown, the status line) needs more; it grows by that
-  // much, and shrinks back once the box is hidden.
-  void FitWindowToBand();
+  // Lays out the list, the label and the find box for the window's size:
+  // the list and the label grow with the window, the find box lies in the
+  // band under the list while shown.
+  void LayOutControls();
+  // Gives the window its first size and place (50, 50 into the primary
+  // screen's work area), made to fit a work area too small for it, given
+  // what the frame adds.
+  void FitOnScreen(const QMargins& frame);
+  // The window that a message box belongs to: the modal dialog that is up,
+  // else this window.
+  QWidget* MessageOwner();
+  static void PrepareMessageBox(QMessageBox& box);
 
   App* app_ = nullptr;
   ParameterList* list_ = nullptr;
@@ -129,6 +144,9 @@ class MainWindow final : public QMainWindow, public View {
   // asks for it.
   std::optional<QPoint> popupAnchor_;
   bool followsScreen_ = false;
+  QSettings* placementStore_ = nullptr;
+  // False once a kept place was restored: that one is not fitted again.
+  bool firstPlace_ = true;
 };
 
 }  // namespace tarnwick::qt

@@ -18,8 +18,11 @@ class MemoryItemsDialog final : public QDialog {
  public:
   MemoryItemsDialog(QWidget* owner, MemoryItemsDialogLogic& logic)
       : QDialog(owner), logic_(logic) {
-    // The window has no title text.
-    setWindowTitle(QString());
+    // The window has no title text. Qt shows the program's name in place of
+    // an empty title, so the title is a blank; screen readers get the menu
+    // item's name.
+    setWindowTitle(QString::fromLatin1(kBlankTitle));
+    setAccessibleName(Qs(TextId::kMenuMemoryItems));
     setFixedSize(380, 250);
     AddLabel(TextId::kLabelTroopCap, QRect(8, 16, 80, 24));
     troopCap_ = AddBox(kTroopCapBox, kTroopCapBoxName, QRect(96, 16, 80, 24));

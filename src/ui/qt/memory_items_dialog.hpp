@@ -13,6 +13,9 @@ inline constexpr char kTroopCapBoxName[] = "troopCapBox";
 inline constexpr char kTroopCapCorrectionBoxName[] = "troopCapCorrectionBox";
 inline constexpr char kWoundedRateBoxName[] = "woundedRateBox";
 inline constexpr char kApplyButtonName[] = "applyButton";
+// The dialog's title: a blank, which a window manager shows as no text (an
+// empty title would be replaced by the program's name).
+inline constexpr char kBlankTitle[] = " ";
 // "取消" is kCancelButtonName of edit_dialog.hpp.
 
 class MemoryItemsDialog;

@@ -22,28 +22,42 @@ void ParameterList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ParameterList::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  // The keypad's Enter carries the keypad modifier; it opens the row too.
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  // Enter (the keypad's too, which carries the keypad modifier) and F2, the
+  // desktop's key for editing the selected item, open the row.
+  const bool edit = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                    event->key() == Qt::Key_F2;
+  if (edit && modifiers == Qt::NoModifier) {
     event->accept();
     if (onDoubleClicked) onDoubleClicked();
+    return;
+  }
+  // Shift+F10, the keyboard's context-menu key where there is no menu key;
+  // Qt turns only the menu key itself into a context-menu event.
+  if (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+    event->accept();
+    OpenPopupFromKeyboard();
     return;
   }
   QListWidget::keyPressEvent(event);
 }
 
-void ParameterList::contextMenuEvent(QContextMenuEvent* event) {
-  event->accept();
+void ParameterList::OpenPopupFromKeyboard() {
   if (!onContextMenu) return;
-  if (event->reason() != QContextMenuEvent::Keyboard) {
-    onContextMenu(event->globalPos());
-    return;
-  }
-  // From the keyboard the menu opens under the current row, or at the
-  // list's top-left corner when there is none.
+  // The menu opens under the current row, or at the list's top-left corner
+  // when there is none.
   QPoint local(0, 0);
   if (QListWidgetItem* current = currentItem()) local = visualItemRect(current).bottomLeft();
   onContextMenu(viewport()->mapToGlobal(local));
+}
+
+void ParameterList::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    OpenPopupFromKeyboard();
+  } else if (onContextMenu) {
+    onContextMenu(event->globalPos());
+  }
 }
 
 }  // namespace tarnwick::qt

@@ -16,7 +16,7 @@ class ParameterList final : public QListWidget {
  public:
   explicit ParameterList(QWidget* parent = nullptr);
 
-  // A double-click with the left button, anywhere on the list, or Enter.
+  // A double-click with the left button, anywhere on the list, Enter or F2.
   std::function<void()> onDoubleClicked;
   // The context menu asked for with the mouse (at the cursor) or from the
   // keyboard (Shift+F10, the menu key): `anchor` is where the menu goes, in
@@ -27,6 +27,9 @@ class ParameterList final : public QListWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void OpenPopupFromKeyboard();
 };
 
 }  // namespace tarnwick::qt

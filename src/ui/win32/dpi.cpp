@@ -75,12 +75,17 @@ void PlaceChild(HWND child, const PixelRect& place, int dpi) {
 }
 
 POINT WorkAreaOrigin(HWND window) {
+  const RECT work = WorkArea(window);
+  return POINT{work.left, work.top};
+}
+
+RECT WorkArea(HWND window) {
   HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)
                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (!GetMonitorInfoW(monitor, &info)) return POINT{0, 0};
-  return POINT{info.rcWork.left, info.rcWork.top};
+  if (!GetMonitorInfoW(monitor, &info)) return RECT{0, 0, 1024, 768};
+  return info.rcWork;
 }
 
 void TakeOverDialogDpiScaling(HWND dialog) {

@@ -33,6 +33,8 @@ void PlaceChild(HWND child, const PixelRect& place, int dpi);
 // The top-left corner of the work area of the monitor that holds `window`
 // (or the primary monitor when `window` is null), in screen coordinates.
 POINT WorkAreaOrigin(HWND window);
+// The whole work area of that monitor, in screen coordinates.
+RECT WorkArea(HWND window);
 
 // Tells the dialog manager to leave `dialog` alone on a DPI change, because
 // its controls are placed in pixels by the program, which rescales them itself.

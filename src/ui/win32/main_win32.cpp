@@ -12,6 +12,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   tarnwick::win32::MainWindow window;
   tarnwick::App app(window, *memory, tarnwick::ProgramDirectory());
   if (!window.Create(app)) return 1;
+  window.RememberPlacementIn(L"Software\\Tarnwick");
   window.Show(showCommand);
   return window.RunMessageLoop();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controller/commands.hpp"
+#include "shell/window_place.hpp"
 #include "ui/win32/dpi.hpp"
 #include "ui/win32/edit_dialog.hpp"
 #include "ui/win32/memory_items_dialog.hpp"
@@ -40,9 +41,15 @@ UINT_PTR TimerIdOf(TimerId timer) {
   return timer == TimerId::kHover ? kHoverTimerId : kRepairTimerId;
 }
 
-// A fixed frame: the controls have fixed places, so the window neither
-// resizes nor maximises.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// A frame the user may resize and maximise; the list and the label grow and
+// shrink with it from their places at the first size.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+// The least size of the window, at 96 DPI.
+constexpr int kMinimumWidth = 400;
+constexpr int kMinimumHeight = 240;
+// The registry value that keeps the window's place, under the key given to
+// RememberPlacementIn.
+constexpr wchar_t kPlacementValue[] = L"MainWindowPlacement";
 
 bool RegisterWindowClass(WNDPROC procedure) {
   WNDCLASSEXW existing{};
@@ -82,13 +89,58 @@ bool MainWindow::Create(App& app) {
   listPopupHolder_ = CreateListPopupMenu();
   accelerators_ = CreateMainAccelerators();
 
-  const POINT origin = WorkAreaOrigin(nullptr);
-  const int dpi = DpiForPoint(POINT{origin.x + kWindowFrame.x, origin.y + kWindowFrame.y});
+  const RECT work = WorkArea(nullptr);
+  const int dpi = DpiForPoint(POINT{work.left + kWindowFrame.x, work.top + kWindowFrame.y});
+  // A work area too small for the first size (1920x1080 at 200 %) moves the
+  // window up and left, and makes it smaller where that is not enough.
+  const WindowPlace place = FitInWorkArea(
+      WindowPlace{work.left + Scale(kWindowFrame.x, dpi), work.top + Scale(kWindowFrame.y, dpi),
+                  Scale(kWindowFrame.width, dpi), Scale(kWindowFrame.height, dpi)},
+      FrameMargins{},
+      WindowPlace{work.left, work.top, work.right - work.left, work.bottom - work.top},
+      Scale(kMinimumWidth, dpi), Scale(kMinimumHeight, dpi));
   CreateWindowExW(0, kWindowClass, Wide(TextId::kMainWindowCaption).c_str(), kWindowStyle,
-                  origin.x + Scale(kWindowFrame.x, dpi), origin.y + Scale(kWindowFrame.y, dpi),
-                  Scale(kWindowFrame.width, dpi), Scale(kWindowFrame.height, dpi), nullptr,
-                  menuBar_, GetModuleHandleW(nullptr), this);
+                  place.x, place.y, place.width, place.height, nullptr, menuBar_,
+                  GetModuleHandleW(nullptr), this);
   return window_ != nullptr;
+}
+
+void MainWindow::RememberPlacementIn(const wchar_t* registryKey) {
+  placementKey_ = registryKey;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, registryKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return;
+  WINDOWPLACEMENT placement{};
+  DWORD size = sizeof(placement);
+  DWORD type = 0;
+  const bool read = RegQueryValueExW(key, kPlacementValue, nullptr, &type,
+                                     reinterpret_cast<BYTE*>(&placement), &size) == ERROR_SUCCESS &&
+                    type == REG_BINARY && size == sizeof(placement) &&
+                    placement.length == sizeof(placement);
+  RegCloseKey(key);
+  if (!read || !window_) return;
+  // Only the normal place comes back, the window still hidden: it is shown
+  // as the program is started. Windows keeps a place on a monitor that is
+  // gone inside one that is there.
+  placement.showCmd = SW_HIDE;
+  placement.flags = 0;
+  SetWindowPlacement(window_, &placement);
+}
+
+void MainWindow::KeepPlacement() {
+  if (placementKey_.empty() || !window_) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (!GetWindowPlacement(window_, &placement)) return;
+  // The growth for the find box goes with the box.
+  placement.rcNormalPosition.bottom -= bandGrowth_;
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, placementKey_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExW(key, kPlacementValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&placement),
+                 sizeof(placement));
+  RegCloseKey(key);
 }
 
 void MainWindow::Show(int showCommand) {
@@ -110,7 +162,44 @@ int MainWindow::RunMessageLoop() {
 }
 
 bool MainWindow::HandleAccelerator(MSG& message) {
+  if (window_ && list_ && message.hwnd == list_ && HandleListKey(message)) return true;
   return window_ && accelerators_ && TranslateAcceleratorW(window_, accelerators_, &message);
+}
+
+bool MainWindow::HandleListKey(const MSG& message) {
+  const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+  if (!down && !up) return false;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  // Shift+F10: the keyboard's context menu. Taken here, both its press and
+  // its release, so that the system's own handling (a WM_CONTEXTMENU on one
+  // system, the menu bar on another) never runs besides it.
+  if (message.wParam == VK_F10 && shift && !control && !alt) {
+    if (down && app_) OpenListPopupFromKeyboard();
+    return true;
+  }
+  // F2: edit the selected row, as Enter does.
+  if (message.wParam == VK_F2 && down && !shift && !control && !alt) {
+    if (app_) OnListDoubleClicked(*app_, SelectedRows());
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::OpenListPopupFromKeyboard() {
+  // Under the focused row, or at the list's top-left corner without one.
+  const int focused = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+  RECT place{LVIR_BOUNDS, 0, 0, 0};
+  POINT anchor{0, 0};
+  if (focused >= 0 && SendMessageW(list_, LVM_GETITEMRECT, focused, reinterpret_cast<LPARAM>(&place))) {
+    anchor = POINT{place.left, place.bottom};
+  }
+  ClientToScreen(list_, &anchor);
+  popupAnchor_ = anchor;
+  OnListRightClicked(*app_, SelectedRows());
+  popupAnchor_.reset();
 }
 
 LRESULT CALLBACK MainWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,23 +244,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
-    case WM_SIZE:
-      if (statusBar_ && wParam != SIZE_MINIMIZED) LayOutBand(DpiForWindow(window_));
-      return 0;
     case WM_CONTEXTMENU:
-      // From the keyboard (Shift+F10, the menu key) lParam is -1; the mouse
-      // already came through NM_RCLICK.
+      // From the keyboard (the menu key) lParam is -1; the mouse already
+      // came through NM_RCLICK.
       if (reinterpret_cast<HWND>(wParam) == list_ && lParam == -1 && app_) {
-        const int focused = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
-        RECT place{LVIR_BOUNDS, 0, 0, 0};
-        POINT anchor{0, 0};
-        if (focused >= 0 && SendMessageW(list_, LVM_GETITEMRECT, focused, reinterpret_cast<LPARAM>(&place))) {
-          anchor = POINT{place.left, place.bottom};
-        }
-        ClientToScreen(list_, &anchor);
-        popupAnchor_ = anchor;
-        OnListRightClicked(*app_, SelectedRows());
-        popupAnchor_.reset();
+        OpenListPopupFromKeyboard();
         return 0;
       }
       break;
@@ -192,6 +269,15 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (list_) SetFocus(list_);
       return 0;
+    case WM_SIZE:
+      if (list_) PlaceControls(DpiForWindow(window_));
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      const int dpi = DpiForWindow(window_);
+      limits->ptMinTrackSize = POINT{Scale(kMinimumWidth, dpi), Scale(kMinimumHeight, dpi)};
+      return 0;
+    }
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
@@ -204,6 +290,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The close box, Alt+F4 or the system menu: edits still pending are
       // saved, kept or given up as the user answers.
       if (app_ && !OnCloseRequested(*app_)) return 0;
+      KeepPlacement();
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
@@ -258,9 +345,32 @@ void MainWindow::OnCreate() {
   }
 }
 
+void MainWindow::PlaceControls(int dpi) {
+  // What the window gained or lost against its first size goes to the list,
+  // and its width to the label too.
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  const int grownWidth = (frame.right - frame.left) - Scale(kWindowFrame.width, dpi);
+  // What the window grew for the find box is the box's, not the list's.
+  const int grownHeight =
+      (frame.bottom - frame.top) - Scale(kWindowFrame.height, dpi) - bandGrowth_;
+  SetWindowPos(list_, nullptr, Scale(kListPlace.x, dpi), Scale(kListPlace.y, dpi),
+               std::max(0, Scale(kListPlace.width, dpi) + grownWidth),
+               std::max(0, Scale(kListPlace.height, dpi) + grownHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hoverLabel_, nullptr, Scale(kLabelPlace.x, dpi), Scale(kLabelPlace.y, dpi),
+               std::max(0, Scale(kLabelPlace.width, dpi) + grownWidth),
+               Scale(kLabelPlace.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+  // One column as wide as the list, leaving room for the vertical scroll bar
+  // so that no horizontal one appears beside it.
+  RECT client{};
+  GetClientRect(list_, &client);
+  const int width = client.right - client.left - SystemMetricForDpi(SM_CXVSCROLL, dpi);
+  SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, width > 0 ? width : 0);
+  LayOutBand(dpi);
+}
+
 void MainWindow::Layout(int dpi) {
-  PlaceChild(list_, kListPlace, dpi);
-  PlaceChild(hoverLabel_, kLabelPlace, dpi);
   Font uiFont = CreateUiFont(dpi);
   Font listFont = CreateListFont(dpi);
   SendMessageW(hoverLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont.get()), TRUE);
@@ -275,48 +385,62 @@ void MainWindow::Layout(int dpi) {
   boldListFont_ = Font(CreateFontIndirectW(&bold));
   uiFont_ = std::move(uiFont);
   listFont_ = std::move(listFont);
-  LayOutBand(dpi);
-  // One column as wide as the list, leaving room for the vertical scroll bar
-  // so that no horizontal one appears beside it.
-  RECT client{};
-  GetClientRect(list_, &client);
-  const int width = client.right - client.left - SystemMetricForDpi(SM_CXVSCROLL, dpi);
-  SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, width > 0 ? width : 0);
+  PlaceControls(dpi);
 }
 
-void MainWindow::LayOutBand(int dpi) {
-  if (IsIconic(window_)) return;
+int MainWindow::BandShortfall(int dpi) const {
   // The status bar takes its height from its font and its place from the
   // parent's client area when told of a new size.
   SendMessageW(statusBar_, WM_SIZE, 0, 0);
   RECT status{};
   GetWindowRect(statusBar_, &status);
-  const int statusHeight = status.bottom - status.top;
-  const int listBottom = Scale(kListPlace.y + kListPlace.height, dpi);
+  RECT list{};
+  GetWindowRect(list_, &list);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&list), 2);
   const int gap = Scale(kBandGap, dpi);
-  const int boxHeight = Scale(kFindBoxHeight, dpi);
-  const int needed = listBottom + (findShown_ ? gap + boxHeight + gap : 0) + statusHeight;
-
-  RECT frame{};
+  const int needed = list.bottom + (findShown_ ? gap + Scale(kFindBoxHeight, dpi) + gap : 0) +
+                     (status.bottom - status.top);
   RECT client{};
-  GetWindowRect(window_, &frame);
   GetClientRect(window_, &client);
-  const int frameHeight = frame.bottom - frame.top;
-  const int overhead = frameHeight - (client.bottom - client.top);
-  const int wanted = std::max(Scale(kWindowFrame.height, dpi), needed + overhead);
-  if (wanted != frameHeight) {
-    // The new size comes back here through WM_SIZE, which lays out the band.
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, wanted,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return;
-  }
-  const PixelRect list = kListPlace;
-  const int top = listBottom + gap;
+  return std::max(0, needed - (client.bottom - client.top));
+}
+
+void MainWindow::LayOutBand(int dpi) {
+  if (!statusBar_ || IsIconic(window_)) return;
+  SendMessageW(statusBar_, WM_SIZE, 0, 0);
+  RECT list{};
+  GetWindowRect(list_, &list);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&list), 2);
+  const int gap = Scale(kBandGap, dpi);
+  const int top = list.bottom + gap;
+  const int boxHeight = Scale(kFindBoxHeight, dpi);
   const int labelWidth = Scale(kFindLabelWidth, dpi);
-  SetWindowPos(findLabel_, nullptr, Scale(list.x, dpi), top, labelWidth - gap, boxHeight,
+  SetWindowPos(findLabel_, nullptr, list.left, top, labelWidth - gap, boxHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(findBox_, nullptr, Scale(list.x, dpi) + labelWidth, top,
-               Scale(list.width, dpi) - labelWidth, boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(findBox_, nullptr, list.left + labelWidth, top, list.right - list.left - labelWidth,
+               boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::GrowForBand(int dpi) {
+  // The window grows by what the band under the list needs beyond its
+  // height, rather than let the list give up its place; hiding the box
+  // gives that growth back.
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  int height = frame.bottom - frame.top;
+  if (findShown_) {
+    const int shortfall = BandShortfall(dpi);
+    if (shortfall == 0) return;
+    bandGrowth_ += shortfall;
+    height += shortfall;
+  } else {
+    if (bandGrowth_ == 0) return;
+    height -= bandGrowth_;
+    bandGrowth_ = 0;
+  }
+  // The new size comes back through WM_SIZE, which places the controls.
+  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU MainWindow::MenuOf(Command command) const {
@@ -489,7 +613,8 @@ void MainWindow::SelectRows(const std::vector<int>& rows) {
 
 void MainWindow::ShowFindBox() {
   findShown_ = true;
-  LayOutBand(DpiForWindow(window_));
+  GrowForBand(DpiForWindow(window_));
+  PlaceControls(DpiForWindow(window_));
   ShowWindow(findLabel_, SW_SHOWNA);
   ShowWindow(findBox_, SW_SHOWNA);
   SetFocus(findBox_);
@@ -505,7 +630,8 @@ void MainWindow::HideFindBox() {
   ShowWindow(findBox_, SW_HIDE);
   ShowWindow(findLabel_, SW_HIDE);
   if (hadFocus) SetFocus(list_);
-  LayOutBand(DpiForWindow(window_));
+  GrowForBand(DpiForWindow(window_));
+  PlaceControls(DpiForWindow(window_));
 }
 
 void MainWindow::RenderStatusLine(const StatusLine& status) {

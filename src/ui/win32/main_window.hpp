@@ -37,10 +37,17 @@ class MainWindow final : public View {
   // the loop and, with it, the program.
   int RunMessageLoop();
 
-  // For a message loop: runs the accelerator of a key message, if it has one;
-  // true when the message was consumed. An accelerator of a disabled item
-  // does nothing.
+  // For a message loop: runs the list's own keys (Shift+F10, F2) and the
+  // accelerator of a key message, if it has one; true when the message was
+  // consumed. An accelerator of a disabled item does nothing.
   bool HandleAccelerator(MSG& message);
+
+  // Restores the window's size and place from HKEY_CURRENT_USER\`registryKey`
+  // (the program gives "Software\\Tarnwick"), where closing the window keeps
+  // them for the next run; the place a user gives a window belongs to the
+  // user's profile, not to the program's folder or San12.ini. Without it the
+  // window starts at its first size and place. REQUIRES: Create succeeded.
+  void RememberPlacementIn(const wchar_t* registryKey);
 
   HWND window() const { return window_; }
   HWND list() const { return list_; }
@@ -96,11 +103,25 @@ class MainWindow final : public View {
   // The find box's keys: Escape closes it, Enter goes to the list.
   static LRESULT CALLBACK FindBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR self);
-  // Places the find box and the status bar under the list; the window grows
-  // by what they need beyond its own height, and no more.
+  // Places the find box and the status bar under the list.
   void LayOutBand(int dpi);
+  // How many pixels the client area lacks for the list, the band under it
+  // (the find box while shown) and the status bar.
+  int BandShortfall(int dpi) const;
+  // Grows the window by that shortfall while the find box is shown, and
+  // gives the growth back when it hides.
+  void GrowForBand(int dpi);
   void OnTimer(UINT_PTR id);
   void Layout(int dpi);
+  // The list's and the label's places for the window's size now.
+  void PlaceControls(int dpi);
+  // Writes the window's place under placementKey_, if there is one.
+  void KeepPlacement();
+  // The list's own keys, before accelerators: Shift+F10 opens the pop-up,
+  // F2 edits the selected row. True when `message` was one of them.
+  bool HandleListKey(const MSG& message);
+  // The list's pop-up under the focused row, as the keyboard asks for it.
+  void OpenListPopupFromKeyboard();
   // The menu that holds `command`: the menu bar or the list's pop-up.
   HMENU MenuOf(Command command) const;
   void RepaintUnderLabel();
@@ -121,6 +142,8 @@ class MainWindow final : public View {
   // While the core empties the find box, its change is not the user's.
   bool settingFindText_ = false;
   bool findShown_ = false;
+  // What the window grew by for the find box while it is shown.
+  int bandGrowth_ = 0;
   // While the View replaces the rows or the selection, the list's own
   // reports of selection changes are not the user's.
   bool quietList_ = false;
@@ -135,6 +158,7 @@ class MainWindow final : public View {
   // Where the list's pop-up opens when it is asked for from the keyboard
   // rather than with the mouse; null = at the mouse cursor.
   std::optional<POINT> popupAnchor_;
+  std::wstring placementKey_;
   bool quitOnDestroy_ = false;
 };
 

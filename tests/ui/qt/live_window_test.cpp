@@ -41,7 +41,7 @@ constexpr TargetAddress kAnchor = 0x035F9BF0;  // single 6, row 0 in live mode
 constexpr TargetAddress kImageAddress = 0x035F9BD4;
 
 bool IsMemoryItemsDialog(QWidget* window) {
-  return IsDialogWithTitle(window, QString()) &&
+  return IsDialogWithTitle(window, QString::fromLatin1(qt::kBlankTitle)) &&
          window->findChild<QLineEdit*>(QString::fromLatin1(qt::kWoundedRateBoxName));
 }
 

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
@@ -17,9 +18,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
@@ -67,12 +71,14 @@ class QtWindowTest : public ::testing::Test {
   }
 
   // A catalogue with Chinese names and comments for the first rows; LP[4]
-  // has the thin horizontal strokes that some fonts lose.
+  // has the thin horizontal strokes that some fonts lose, LP5 characters
+  // whose Japanese forms differ from the Chinese ones.
   void WriteCatalogue() {
     const std::string catalogue =
         "[" + Text(TextId::kSettingsSectionCatalogue) + "]\r\n" +
         Gbk("LP1=武将寿命上限//武将寿命的最大值\r\n"
             "LP2=城池耐久系数//\r\n"
+            "LP5=骨直写角次//\r\n"
             "LP6=兵粮消耗率//每回合消耗的兵粮比例\r\n"
             "LP[1]=骑兵突击伤害倍率//骑兵突击时伤害的倍率\r\n"
             "LP[2]=弓兵射程\r\n"
@@ -263,20 +269,72 @@ TEST_F(QtWindowTest, WindowAndControlsSitAtTheirPlaces) {
   EXPECT_EQ(drawn.height(), qRound(512 * scale));
 }
 
+TEST_F(QtWindowTest, TheWindowFitsTheScreenAndTheListGrowsWithIt) {
+  // The tests' screen is 1920x1080; at 200 % it is 960x540 in
+  // device-independent pixels, too low for the first size.
+  const QRect workArea = window.screen()->availableGeometry();
+  EXPECT_TRUE(workArea.contains(window.frameGeometry()))
+      << "window " << window.frameGeometry().height() << " high in a work area "
+      << workArea.height() << " high";
+  if (workArea.height() >= 50 + 512 && workArea.width() >= 50 + 895) {
+    EXPECT_EQ(window.size(), QSize(895, 512));
+  }
+  // The list fills the window below the label row, whatever its size.
+  auto listFits = [&] {
+    const QRect area = window.centralWidget()->rect();
+    const QRect list = window.list()->geometry();
+    EXPECT_EQ(list.top(), 32);
+    EXPECT_EQ(list.right(), area.right() - (895 - 888)) << "the list keeps its right margin";
+    EXPECT_LE(list.bottom(), area.bottom()) << "the list ends inside the window";
+  };
+  listFits();
+  const QSize before = window.list()->size();
+  window.resize(window.width() - 95, window.height() - 40);
+  ProcessPendingEvents();
+  EXPECT_EQ(window.list()->size(), before - QSize(95, 40));
+  EXPECT_EQ(window.hoverLabel()->width(), 870 + window.width() - 895);
+  listFits();
+}
+
+TEST_F(QtWindowTest, TheWindowKeepsItsSizeAndPlaceForTheNextRun) {
+  const std::string file = programDirectory.File("placement.conf");
+  {
+    QSettings settings(qt::Qs(file), QSettings::IniFormat);
+    window.RememberPlacementIn(settings);
+    EXPECT_EQ(window.size(), QSize(895, 512)) << "nothing kept yet";
+    window.resize(800, 450);
+    window.move(window.pos() + QPoint(10, 5));
+    ProcessPendingEvents();
+    ASSERT_TRUE(window.close());
+  }
+  const QPoint closedAt = window.pos();
+  QSettings settings(qt::Qs(file), QSettings::IniFormat);
+  qt::MainWindow next;
+  next.RememberPlacementIn(settings);
+  next.show();
+  ProcessPendingEvents();
+  EXPECT_EQ(next.size(), QSize(800, 450));
+  // Within the frame's own rounding.
+  EXPECT_LE((next.pos() - closedAt).manhattanLength(), 4);
+  EXPECT_EQ(next.list()->size(), QSize(888 - 95, 400 - 62));
+}
+
 TEST_F(QtWindowTest, ListFontDrawsAChineseCharacterTwoColumnsWide) {
-  ASSERT_FALSE(qt::ListFontFamily().isEmpty()) << "no fixed-pitch Chinese font found";
+  ASSERT_FALSE(qt::ListFontMissing(window.list())) << "no fixed-pitch Chinese font found";
   const QFont font = window.list()->font();
-  EXPECT_EQ(font.family(), qt::ListFontFamily());
-  // Measured on the list itself, at its pixel ratio.
+  // The preferred face, which the scripts install, wins on every machine.
+  EXPECT_EQ(font.family(), Q("Noto Sans Mono CJK SC"));
   const QFontMetricsF metrics(font, window.list());
   const qreal column = metrics.horizontalAdvance(QStringLiteral(" "));
   EXPECT_GT(column, 0);
   // A row's name and the blanks after it: the same byte count must take the
-  // same width whatever the characters.
-  EXPECT_EQ(metrics.horizontalAdvance(Q("骑兵突击")), 8 * column);
-  EXPECT_EQ(metrics.horizontalAdvance(Q("LP[1]   ")), 8 * column);
-  EXPECT_EQ(metrics.horizontalAdvance(Q("-1234567")), 8 * column);
-  EXPECT_EQ(metrics.horizontalAdvance(Q("兵件开白")), 8 * column);
+  // same width whatever the characters, in the screen's own pixels.
+  const qreal ratio = window.list()->devicePixelRatioF();
+  for (const QString& eightColumns :
+       {Q("骑兵突击"), Q("LP[1]   "), Q("-1234567"), Q("兵件开白"), Q("示例参9 "), Q("示例参10")}) {
+    EXPECT_EQ(qRound(metrics.horizontalAdvance(eightColumns) * ratio), qRound(8 * column * ratio))
+        << eightColumns.toStdString();
+  }
   // The characters come from the list's font itself, not from a fallback.
   const QFontMetrics exact(font);
   for (const QChar character : Q("骑兵突击伤害倍率兵件开白-7")) {
@@ -306,6 +364,51 @@ TEST_F(QtWindowTest, EveryFontDrawsTheMinusSignAndTheChineseCharacters) {
       const double ink = InkOf(font.font, QString(character));
       EXPECT_GT(ink, 1.0) << "U+" << std::hex << static_cast<int>(character.unicode()) << " draws nothing";
       EXPECT_NE(ink, box) << "U+" << std::hex << static_cast<int>(character.unicode()) << " drawn as a missing glyph";
+    }
+  }
+}
+
+// `text` drawn in black on white with `font`.
+QImage Drawn(const QFont& font, const QString& text) {
+  QImage image(96, 48, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(4, 36), text);
+  return image;
+}
+
+// `font` with `family` as its only face.
+QFont InFace(QFont font, const char* family) {
+  font.setFamilies({QString::fromLatin1(family)});
+  return font;
+}
+
+TEST_F(QtWindowTest, ChineseIsDrawnWithTheMainlandsGlyphForms) {
+  const struct {
+    const char* which;
+    QFont font;
+    const char* simplified;
+    const char* japanese;
+  } fonts[] = {
+      {"list", window.list()->font(), "Noto Sans Mono CJK SC", "Noto Sans Mono CJK JP"},
+      {"labels", window.hoverLabel()->font(), "Noto Sans CJK SC", "Noto Sans CJK JP"},
+      {"menus", window.menuBar()->font(), "Noto Sans CJK SC", "Noto Sans CJK JP"},
+      {"message boxes", QApplication::font("QMessageBox"), "Noto Sans CJK SC", "Noto Sans CJK JP"},
+      {"dialogs", QApplication::font("QLabel"), "Noto Sans CJK SC", "Noto Sans CJK JP"},
+  };
+  for (const auto& font : fonts) {
+    SCOPED_TRACE(font.which);
+    // These five take other shapes in Japanese.
+    for (const QChar character : Q("骨直写角次")) {
+      const QString text(character);
+      const QImage drawn = Drawn(font.font, text);
+      EXPECT_NE(Drawn(InFace(font.font, font.simplified), text),
+                Drawn(InFace(font.font, font.japanese), text))
+          << "the faces draw U+" << std::hex << static_cast<int>(character.unicode()) << " alike";
+      EXPECT_TRUE(drawn == Drawn(InFace(font.font, font.simplified), text))
+          << "U+" << std::hex << static_cast<int>(character.unicode()) << " not in its Chinese form";
     }
   }
 }
@@ -379,6 +482,25 @@ TEST_F(QtWindowTest, CtrlOListsTheChosenFile) {
   SelectOnlyRow(6);
   ProcessPendingEvents();
   SaveScreenshot(&window, "main_window");
+}
+
+TEST_F(QtWindowTest, QtsOwnDialogsSpeakChinese) {
+  std::vector<QString> buttons;
+  QString fileNameLabel;
+  ModalAnswerer chooser(IsOpenFileDialog, [&](QWidget* shown) {
+    auto* box = shown->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) buttons.push_back(button->text());
+    if (auto* label = shown->findChild<QLabel*>(QStringLiteral("fileNameLabel"))) {
+      fileNameLabel = label->text();
+    }
+    static_cast<QDialog*>(shown)->reject();
+  });
+  Press(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(chooser.answered(), 1);
+  std::sort(buttons.begin(), buttons.end());
+  EXPECT_EQ(buttons, (std::vector<QString>{Q("取消"), Q("打开(&O)")}));
+  EXPECT_EQ(fileNameLabel, Q("文件名称(&N)："));
 }
 
 TEST_F(QtWindowTest, OpenDialogStartsInTheRememberedDirectory) {
@@ -473,7 +595,7 @@ TEST_F(QtWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) {
   EXPECT_TRUE(MenuEnabled(Command::kSave));
 }
 
-TEST_F(QtWindowTest, EnterOnARowOpensTheEditDialogLikeADoubleClick) {
+TEST_F(QtWindowTest, EnterOrF2OnARowOpensTheEditDialogLikeADoubleClick) {
   OpenParameterFile();
   QString label;
   ModalAnswerer edit(IsEditDialog, [&](QWidget* dialog) {
@@ -490,6 +612,16 @@ TEST_F(QtWindowTest, EnterOnARowOpensTheEditDialogLikeADoubleClick) {
   QTest::keyClick(window.list(), Qt::Key_Enter, Qt::KeypadModifier);
   ProcessPendingEvents();
   EXPECT_EQ(edit.answered(), 2);
+
+  SelectOnlyRow(3);
+  QTest::keyClick(window.list(), Qt::Key_F2);
+  ProcessPendingEvents();
+  ASSERT_EQ(edit.answered(), 3) << "F2 edits the selected row";
+  EXPECT_EQ(label, Q("LP4"));
+  // Shift+F2 is not F2.
+  QTest::keyClick(window.list(), Qt::Key_F2, Qt::ShiftModifier);
+  ProcessPendingEvents();
+  EXPECT_EQ(edit.answered(), 3);
 }
 
 TEST_F(QtWindowTest, DoubleClickWithoutExactlyOneSelectedRowDoesNothing) {
@@ -629,6 +761,16 @@ TEST_F(QtWindowTest, RightClickShowsThePopupOnlyWithASource) {
   EXPECT_EQ(popup.answered(), 2);
   const QRect row3 = window.list()->visualItemRect(window.list()->item(3));
   EXPECT_EQ(shownAt, window.list()->viewport()->mapToGlobal(row3.bottomLeft()));
+
+  // Shift+F10 itself, as the keyboard sends it, where there is no menu key.
+  SelectOnlyRow(5);
+  window.list()->setFocus();
+  QTest::keyClick(window.list(), Qt::Key_F10, Qt::ShiftModifier);
+  ProcessPendingEvents();
+  ASSERT_EQ(popup.answered(), 3) << "Shift+F10 opens the pop-up";
+  const QRect row5 = window.list()->visualItemRect(window.list()->item(5));
+  EXPECT_EQ(shownAt, window.list()->viewport()->mapToGlobal(row5.bottomLeft()));
+  EXPECT_EQ(itemsShown, (std::vector<QString>{Q("多项修改"), Q("恢复原版数据")}));
 }
 
 TEST_F(QtWindowTest, TheItemChosenInThePopupRunsOnTheSelectedRows) {
@@ -743,12 +885,15 @@ TEST_F(QtWindowTest, AFailedOpenLeavesNoSourceAndTheMenusAsAtStart) {
   EXPECT_EQ(window.list()->count(), 473);
 }
 
-TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
+TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndTheWindowAsOwner) {
   QString text;
   int buttons = 0;
-  QWidget* owner = &window;
+  QWidget* owner = nullptr;
   Qt::WindowModality modality = Qt::NonModal;
   bool selectable = false;
+  QPoint centre;
+  int width = 0;
+  int captionWidth = 0;
   ModalAnswerer box([](QWidget* w) { return IsMessageBoxWith(w, QString()); },
                     [&](QWidget* shown) {
                       auto* message = qobject_cast<QMessageBox*>(shown);
@@ -757,6 +902,10 @@ TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
                       owner = message->parentWidget();
                       modality = message->windowModality();
                       selectable = message->textInteractionFlags() & Qt::TextSelectableByMouse;
+                      centre = message->frameGeometry().center();
+                      width = message->width();
+                      captionWidth = message->fontMetrics().horizontalAdvance(message->windowTitle());
+                      EXPECT_EQ(message->windowTitle(), Q("信息："));
                       EXPECT_EQ(QApplication::activeModalWidget(), message);
                       message->button(QMessageBox::Ok)->click();
                     });
@@ -765,7 +914,11 @@ TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
   ASSERT_EQ(box.answered(), 1);
   EXPECT_EQ(text, Q("未打开游戏或未AttchtoSan12"));
   EXPECT_EQ(buttons, 1);
-  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(owner, &window) << "the box belongs to the window";
+  // Centred on the window, not on the screen.
+  EXPECT_LE((centre - window.frameGeometry().center()).manhattanLength(), 4);
+  // Wide enough for its caption beside the title bar's buttons.
+  EXPECT_GE(width, captionWidth + 150);
   EXPECT_EQ(modality, Qt::ApplicationModal) << "the program's windows wait for the answer";
   EXPECT_TRUE(selectable) << "a command in a message can be copied";
 }
@@ -900,7 +1053,7 @@ class ScriptedMemoryItems : public MemoryItemsDialogLogic {
 };
 
 bool IsMemoryItemsDialog(QWidget* window) {
-  return IsDialogWithTitle(window, QString()) &&
+  return IsDialogWithTitle(window, QString::fromLatin1(qt::kBlankTitle)) &&
          window->findChild<QLineEdit*>(QString::fromLatin1(qt::kWoundedRateBoxName));
 }
 
@@ -913,6 +1066,10 @@ TEST_F(QtWindowTest, MemoryItemsDialogShowsAndAppliesThroughItsLogic) {
   ModalAnswerer dialog(IsMemoryItemsDialog, [&](QWidget* box) {
     EXPECT_EQ(box->size(), QSize(380, 250));
     EXPECT_TRUE(box->isModal());
+    // No title text, and not an empty one, which Qt fills with the
+    // program's name.
+    EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
+    EXPECT_EQ(box->accessibleName(), Q("内存项目"));
     // Every control in creation order, which is also the Tab order.
     const struct {
       QString text;

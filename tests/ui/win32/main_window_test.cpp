@@ -21,6 +21,7 @@
 #include "shell/settings.hpp"
 #include "shell/sha256.hpp"
 #include "shell/system_texts.hpp"
+#include "shell/window_place.hpp"
 #include "support/app_fixture.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
@@ -106,6 +107,7 @@ class MainWindowTest : public ::testing::Test {
         "[" + Text(TextId::kSettingsSectionCatalogue) + "]\r\n" +
         Gbk("LP1=武将寿命上限//武将寿命的最大值\r\n"
             "LP2=城池耐久系数//\r\n"
+            "LP5=骨直写角次//\r\n"
             "LP6=兵粮消耗率//每回合消耗的兵粮比例\r\n"
             "LP[1]=骑兵突击伤害倍率//骑兵突击时伤害的倍率\r\n"
             "LP[2]=弓兵射程\r\n"
@@ -224,17 +226,32 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
 TEST_F(MainWindowTest, WindowAndControlsSitAtTheirPlaces) {
   RECT frame{};
   GetWindowRect(window.window(), &frame);
-  const POINT origin = win32::WorkAreaOrigin(nullptr);
-  OffsetRect(&frame, -origin.x, -origin.y);
+  const RECT work = win32::WorkArea(nullptr);
+  OffsetRect(&frame, -work.left, -work.top);
+  // The first size and place, where the work area holds them (at 150 % a
+  // 1280x1024 screen does not: the window is fitted into it then).
+  const RECT first = Scaled(window.window(), 50, 50, 895, 512);
+  const WindowPlace fitted = FitInWorkArea(
+      WindowPlace{first.left, first.top, first.right - first.left, first.bottom - first.top},
+      FrameMargins{}, WindowPlace{0, 0, work.right - work.left, work.bottom - work.top}, 0, 0);
+  RECT expected{fitted.x, fitted.y, fitted.x + fitted.width, fitted.y + fitted.height};
   // Windows never makes a window larger than its screen allows.
-  RECT expected = Scaled(window.window(), 50, 50, 895, 512);
   expected.right = std::min<LONG>(expected.right, expected.left + GetSystemMetrics(SM_CXMAXTRACK));
   expected.bottom = std::min<LONG>(expected.bottom, expected.top + GetSystemMetrics(SM_CYMAXTRACK));
   EXPECT_TRUE(SameRect(frame, expected));
   EXPECT_EQ(ChildText(window.window()), L"Tarnwick");
 
-  EXPECT_TRUE(SameRect(PlaceInParent(window.list()), Scaled(window.window(), 0, 32, 888, 400)));
-  EXPECT_TRUE(SameRect(PlaceInParent(window.hoverLabel()), Scaled(window.window(), 8, 8, 870, 24)));
+  // The controls at their places; the list and the label lose what the
+  // window lost to the fit.
+  const int lostWidth = (first.right - first.left) - (frame.right - frame.left);
+  const int lostHeight = (first.bottom - first.top) - (frame.bottom - frame.top);
+  RECT list = Scaled(window.window(), 0, 32, 888, 400);
+  list.right -= lostWidth;
+  list.bottom -= lostHeight;
+  RECT label = Scaled(window.window(), 8, 8, 870, 24);
+  label.right -= lostWidth;
+  EXPECT_TRUE(SameRect(PlaceInParent(window.list()), list));
+  EXPECT_TRUE(SameRect(PlaceInParent(window.hoverLabel()), label));
   EXPECT_EQ(ChildText(window.hoverLabel()), W("透明标签"));
 
   const LONG style = GetWindowLongW(window.list(), GWL_STYLE);
@@ -624,6 +641,87 @@ TEST_F(MainWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) 
   EXPECT_TRUE(MenuEnabled(Command::kSave));
 }
 
+// Sends `key` (pressed or released) to the list through the window's message
+// loop step, with Shift held or not; true when the loop took the message.
+bool PressListKey(win32::MainWindow& window, UINT key, bool shift, bool released = false) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  MSG message{};
+  message.hwnd = window.list();
+  // F10 is a system key: Windows sends it as WM_SYSKEYDOWN.
+  message.message = key == VK_F10 ? (released ? WM_SYSKEYUP : WM_SYSKEYDOWN)
+                                  : (released ? WM_KEYUP : WM_KEYDOWN);
+  message.wParam = key;
+  message.lParam = released ? static_cast<LPARAM>(0xC0000001) : 1;
+  bool consumed = window.HandleAccelerator(message);
+  if (!consumed) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  DispatchPendingMessages();
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  return consumed;
+}
+
+TEST_F(MainWindowTest, TheWindowResizesAndTheListGrowsWithIt) {
+  EXPECT_TRUE(GetWindowLongW(window.window(), GWL_STYLE) & WS_THICKFRAME) << "the frame resizes";
+  RECT frame{};
+  GetWindowRect(window.window(), &frame);
+  RECT list{};
+  GetWindowRect(window.list(), &list);
+  RECT label{};
+  GetWindowRect(window.hoverLabel(), &label);
+  SetWindowPos(window.window(), nullptr, 0, 0, frame.right - frame.left - 100,
+               frame.bottom - frame.top - 60, SWP_NOMOVE | SWP_NOZORDER);
+  DispatchPendingMessages();
+  RECT grown{};
+  GetWindowRect(window.list(), &grown);
+  EXPECT_EQ(grown.right - grown.left, list.right - list.left - 100);
+  EXPECT_EQ(grown.bottom - grown.top, list.bottom - list.top - 60);
+  EXPECT_EQ(grown.left, list.left);
+  EXPECT_EQ(grown.top, list.top);
+  RECT narrower{};
+  GetWindowRect(window.hoverLabel(), &narrower);
+  EXPECT_EQ(narrower.right - narrower.left, label.right - label.left - 100);
+  // Never smaller than the least size.
+  SetWindowPos(window.window(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+  GetWindowRect(window.window(), &frame);
+  const int dpi = win32::DpiForWindow(window.window());
+  EXPECT_GE(frame.right - frame.left, Scale(400, dpi));
+  EXPECT_GE(frame.bottom - frame.top, Scale(240, dpi));
+}
+
+TEST_F(MainWindowTest, TheWindowKeepsItsPlaceForTheNextRun) {
+  const wchar_t* const key = L"Software\\Tarnwick tests";
+  RegDeleteKeyW(HKEY_CURRENT_USER, key);
+  RECT first{};
+  GetWindowRect(window.window(), &first);
+  window.RememberPlacementIn(key);
+  RECT unchanged{};
+  GetWindowRect(window.window(), &unchanged);
+  EXPECT_TRUE(SameRect(unchanged, first)) << "nothing kept yet";
+  SetWindowPos(window.window(), nullptr, first.left + 20, first.top + 10, 700, 400, SWP_NOZORDER);
+  RECT closedAt{};
+  GetWindowRect(window.window(), &closedAt);
+  SendMessageW(window.window(), WM_CLOSE, 0, 0);
+  DispatchPendingMessages();
+  ASSERT_EQ(window.window(), nullptr) << "the window closed";
+
+  win32::MainWindow next;
+  App nextApp(next, memory, programDirectory.path());
+  ASSERT_TRUE(next.Create(nextApp));
+  next.RememberPlacementIn(key);
+  RECT restored{};
+  GetWindowRect(next.window(), &restored);
+  EXPECT_TRUE(SameRect(restored, closedAt));
+  DestroyWindow(next.window());
+  DispatchPendingMessages();
+  RegDeleteKeyW(HKEY_CURRENT_USER, key);
+}
+
 TEST_F(MainWindowTest, EnterOnARowOpensTheEditDialogLikeADoubleClick) {
   OpenParameterFile();
   std::wstring label;
@@ -638,6 +736,14 @@ TEST_F(MainWindowTest, EnterOnARowOpensTheEditDialogLikeADoubleClick) {
   DispatchPendingMessages();
   ASSERT_EQ(edit.answered(), 1);
   EXPECT_EQ(label, W("武将寿命上限"));
+
+  // F2 edits the selected row too; Shift+F2 does not.
+  SelectOnlyRow(window.list(), 3);
+  EXPECT_TRUE(PressListKey(window, VK_F2, false));
+  ASSERT_EQ(edit.answered(), 2) << "F2 edits the selected row";
+  EXPECT_EQ(label, W("LP4"));
+  EXPECT_FALSE(PressListKey(window, VK_F2, true));
+  EXPECT_EQ(edit.answered(), 2);
 }
 
 TEST_F(MainWindowTest, EveryOtherWayOutOfTheEditDialogCancels) {
@@ -769,6 +875,16 @@ TEST_F(MainWindowTest, RightClickShowsThePopupOnlyWithASource) {
   SelectOnlyRow(window.list(), 3);
   SendMessageW(window.window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.list()), -1);
   EXPECT_EQ(popup.answered(), 2);
+
+  // Shift+F10 as the keyboard sends it: the pop-up once, its release taken
+  // too, so the system never acts on it besides.
+  SelectOnlyRow(window.list(), 5);
+  itemsShown.clear();
+  EXPECT_TRUE(PressListKey(window, VK_F10, true));
+  EXPECT_EQ(popup.answered(), 3) << "Shift+F10 opens the pop-up";
+  EXPECT_TRUE(PressListKey(window, VK_F10, true, true));
+  EXPECT_EQ(popup.answered(), 3);
+  EXPECT_EQ(itemsShown, (std::vector<std::wstring>{W("多项修改"), W("恢复原版数据")}));
 }
 
 TEST_F(MainWindowTest, TheItemChosenInThePopupRunsOnTheSelectedRows) {
