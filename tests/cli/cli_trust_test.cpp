@@ -1,0 +1,142 @@
+// The built command line as scripts use it: what it leaves untouched, which
+// numbers and files it refuses, and how it says so.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+#include "cli/cli_fixture.hpp"
+#include "shell/files.hpp"
+#include "shell/gbk_convert.hpp"
+#include "support/gbk_literal.hpp"
+#include "support/parameter_image.hpp"
+
+namespace tarnwick::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file under a folder, by path: its bytes and modification time.
+struct FileState {
+  std::string bytes;
+  fs::file_time_type modified;
+  friend bool operator==(const FileState&, const FileState&) = default;
+};
+using FolderState = std::map<std::string, FileState>;
+
+FolderState Snapshot(const fs::path& root) {
+  FolderState state;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = entry.path().generic_string();
+    state[path] = {ReadFileBytes(Utf8ToGbkLossy(path)), fs::last_write_time(entry.path())};
+  }
+  return state;
+}
+
+// Sets every file's modification time well into the past, so that a rewrite
+// with the same bytes shows.
+void AgeEveryFile(const fs::path& root) {
+  const fs::file_time_type past = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) fs::last_write_time(entry.path(), past);
+  }
+}
+
+class CliTrustTest : public CliTest {
+ protected:
+  CliTrustTest() { file = WriteGameFile("AdjustParam.dat", SyntheticParameterImage()); }
+
+  std::string file;
+};
+
+TEST_F(CliTrustTest, ReadingVerbsAndDryRunsWriteNoFileAnywhere) {
+  const std::string other = WriteGameFile("other.dat", WithInt32At(SyntheticParameterImage(), 8, 5));
+  const std::string set = WriteGameFile("set.txt", "LP1=7\nLP[2]=9\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"list", file},
+      {"list", file, "--csv"},
+      {"list", file, "--json"},
+      {"get", file, "LP1", "LP[3]"},
+      {"diff", file, other},
+      {"diff", file},  // no stock image: fails, and still writes nothing
+      {"export", file},
+      {"export", file, "--changed-from", other},
+      {"set", file, "LP1=5", "--dry-run"},
+      {"apply", file, set, "--dry-run"},
+      {"restore", file, "LP1", "--dry-run"},
+  };
+  // Without a settings file (none may be created), and with one holding no
+  // remembered folder (it may not be written).
+  for (const bool withSettings : {false, true}) {
+    if (withSettings) WriteCatalogue("LP1=行军速度");
+    const fs::path root = NativePath(folder.path());
+    AgeEveryFile(root);
+    const FolderState before = Snapshot(root);
+    for (const std::vector<std::string>& command : commands) {
+      const CliRun run = Run(command);
+      EXPECT_LE(run.exitCode, 2) << command[0] << " " << run.err;
+      EXPECT_EQ(Snapshot(root), before) << command[0] << " " << command.back() << " with settings "
+                                        << withSettings;
+    }
+  }
+}
+
+TEST_F(CliTrustTest, AValueIsAWholeSigned32BitNumberInDecimalOrHexOrAnError) {
+  struct Case {
+    std::string typed;
+    std::optional<std::int32_t> saved;  // nullopt: refused
+  };
+  const Case cases[] = {
+      {"12", 12},
+      {"+42", 42},
+      {"-7", -7},
+      {"0x10", 16},
+      {"0X1f", 31},
+      {"-0x10", -16},
+      {"0x7FFFFFFF", 2147483647},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"0", 0},
+      {"1.5", std::nullopt},
+      {"12abc", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"0x80000000", std::nullopt},
+      {"0x", std::nullopt},
+      {"0x1g", std::nullopt},
+      {"１２", std::nullopt},
+      {" 12", std::nullopt},
+      {"12 ", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"+-1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    WriteGameFile("AdjustParam.dat", SyntheticParameterImage());
+    const CliRun run = Run({"set", file, "LP4=" + c.typed});
+    EXPECT_EQ(run.exitCode, c.saved ? 0 : 2) << "'" << c.typed << "': " << run.err;
+    EXPECT_EQ(Int32At(ReadGameFile(file), 20), c.saved.value_or(127)) << "'" << c.typed << "'";
+    if (!c.saved) {
+      EXPECT_NE(run.err.find("LP4=" + c.typed + ": "), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("is not a whole number"), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST_F(CliTrustTest, ABadNumberInASetNamesItsLineAndNothingIsWritten) {
+  const std::string set = WriteGameFile("set.txt", "LP1=5\nLP2=0x20\nLP3=1.5\nLP4=12abc\n");
+  const CliRun run = Run({"apply", file, set});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("line 3: LP3=1.5: \"1.5\" is not a whole number"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 4: LP4=12abc: \"12abc\" is not a whole number"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("line 2"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadGameFile(file), SyntheticParameterImage());
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
