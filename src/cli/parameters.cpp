@@ -235,10 +235,31 @@ KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
 }
 
 ValueText ParseValueText(std::string_view utf8) {
-  const std::optional<std::string> gbk = Utf8ToGbk(utf8);
-  if (!gbk) return {std::nullopt, "\"" + std::string(utf8) + "\" is not a number"};
-  if (const std::optional<std::int32_t> value = LeadingDecimal(*gbk)) return {*value, std::string()};
-  return {std::nullopt, "\"" + std::string(utf8) + "\" is not a number (a value is a decimal integer)"};
+  const std::string shown(utf8);
+  std::string_view text = utf8;
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  // from_chars takes no sign of its own here: the one sign was taken above.
+  std::uint64_t magnitude = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
+  const bool whole = !text.empty() && text.front() != '+' && text.front() != '-' && stop == end &&
+                     error == std::errc();
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+  if (!whole || magnitude > limit) {
+    return {std::nullopt, "\"" + shown + "\" is not a whole number from -2147483648 to 2147483647 " +
+                              "(decimal with an optional sign, or hexadecimal after 0x)"};
+  }
+  const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  return {static_cast<std::int32_t>(value), std::string()};
 }
 
 EditPlan PlanEdits(const App& app, const std::vector<CliParameter>& parameters,

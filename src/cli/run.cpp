@@ -27,9 +27,9 @@ constexpr const char* kFooter = R"(Keys:
   @OFFSET                    the parameter at this file offset, or in live mode at this
                              game address (decimal, or hexadecimal after 0x)
   Live mode lists LP6 and LP[1]..LP[467] only.
-Values: decimal integers, read as the edit dialog reads them (the leading integer;
-  full-width digits count; digits beyond 32 bits wrap). A text without a leading
-  number is an error.
+Values: whole numbers from -2147483648 to 2147483647, decimal with an optional sign
+  (-12, +7) or hexadecimal after 0x (0x1F); any other text (1.5, 12abc, a number out
+  of range) is an error that names it, and nothing is written.
 Parameter sets (export, apply): UTF-8 text, one KEY=VALUE a line, "#" starts a comment.
 Names and comments come from San12.ini beside the program, or from --ini PATH.
 Exit codes:
@@ -47,6 +47,7 @@ struct Arguments {
   bool json = false;
   bool csv = false;
   bool dryRun = false;
+  bool force = false;
   bool all = false;
   bool once = false;
   std::vector<std::string> keys;
@@ -88,6 +89,14 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   auto dryRunFlag = [&](CLI::App* command) {
     command->add_flag("--dry-run", a.dryRun, "show what would be written; write nothing");
   };
+  auto writeFlags = [&](CLI::App* command, bool live) {
+    dryRunFlag(command);
+    if (!live) {
+      command->add_flag("--force", a.force,
+                        "write values past the end of a file shorter than the table, growing it");
+    }
+  };
+  auto writeOptions = [&]() { return WriteOptions{a.dryRun, a.force}; };
   auto againstOptions = [&](CLI::App* command, const char* otherName, const char* otherHelp) {
     CLI::Option* other = command->add_option(otherName, a.other, otherHelp);
     command->add_flag("--stock", a.stock, "compare with the verified stock values")->excludes(other);
@@ -138,9 +147,9 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         "value that was not written.");
     if (!live) fileArgument(set);
     set->add_option("KEY=VALUE", a.keys, "the new values")->required();
-    dryRunFlag(set);
+    writeFlags(set, live);
     set->callback([&, source]() {
-      run = [&, source]() { return SetVerb(context, source(), a.keys, a.dryRun); };
+      run = [&, source]() { return SetVerb(context, source(), a.keys, writeOptions()); };
     });
 
     CLI::App* diff = command(
@@ -186,9 +195,9 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         "values as set does.");
     if (!live) fileArgument(apply);
     apply->add_option("SET", a.setPath, "the parameter set; - reads it from standard input")->required();
-    dryRunFlag(apply);
+    writeFlags(apply, live);
     apply->callback([&, source]() {
-      run = [&, source]() { return ApplyVerb(context, source(), a.setPath, a.dryRun); };
+      run = [&, source]() { return ApplyVerb(context, source(), a.setPath, writeOptions()); };
     });
 
     CLI::App* restore = command(
@@ -198,10 +207,10 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     if (!live) fileArgument(restore);
     CLI::Option* keys = keysArgument(restore, false);
     restore->add_flag("--all", a.all, "every parameter")->excludes(keys);
-    dryRunFlag(restore);
+    writeFlags(restore, live);
     restore->callback([&, source, restore]() {
       if (a.keys.empty() && !a.all) throw CLI::ValidationError(restore->get_name(), "give KEY... or --all");
-      run = [&, source]() { return RestoreVerb(context, source(), a.keys, a.all, a.dryRun); };
+      run = [&, source]() { return RestoreVerb(context, source(), a.keys, a.all, writeOptions()); };
     });
   };
 
@@ -231,7 +240,8 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       live, "items", "print or change the troop cap, its correction and the wounded-soldier rate",
       "Prints the memory items of \"内存项目\": the troop cap, the troop-cap correction and the\n"
       "wounded-soldier rate in percent. With options, applies them as the dialog's \"应用修改\"\n"
-      "does (each value limited to its box's range) and prints what the game then holds.");
+      "does, writing only the values given (one that its box cannot hold is an error),\n"
+      "and prints what the game then holds.");
   CLI::Option* troopCap = items->add_option("--troop-cap", a.troopCap, "the troop cap (16-bit)")->type_name("N");
   CLI::Option* correction =
       items->add_option("--correction", a.correction, "the troop-cap correction (32-bit)")->type_name("N");

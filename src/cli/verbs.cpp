@@ -95,7 +95,8 @@ void ReportInputErrors(CliStreams& streams, std::string_view what, std::vector<I
 // change from its value in `before`, and names on stderr every one that was
 // not written.
 int CommitPendingEdits(const CliContext& context, Session& session,
-                       const std::vector<CliParameter>& before, bool dryRun) {
+                       const std::vector<CliParameter>& before, const WriteOptions& options) {
+  const bool dryRun = options.dryRun;
   const std::vector<ParameterEntry> pending = session.app().pendingEdits;
   auto parameterAt = [&](std::int32_t location) -> const CliParameter* {
     for (const CliParameter& p : before) {
@@ -110,6 +111,21 @@ int CommitPendingEdits(const CliContext& context, Session& session,
   if (pending.empty()) {
     context.streams.Err(ErrorLine("nothing to change: every value is already as asked"));
     return session.exitCode();
+  }
+  // A value past the end of a short file would grow it with zeros before it.
+  if (const std::optional<std::int64_t> length = session.ShortFileLength(); length && !options.force) {
+    std::vector<InputError> beyond;
+    for (const ParameterEntry& edit : pending) {
+      if (std::int64_t{edit.location} + 4 <= *length) continue;
+      const CliParameter* p = parameterAt(edit.location);
+      beyond.push_back({0, (p ? p->key : FormatDecimal(edit.location)) + " lies past the end of the file (" +
+                               FormatDecimal(*length) + " bytes); --force writes it, growing the file"});
+    }
+    if (!beyond.empty()) {
+      ReportInputErrors(context.streams, "cannot write past the end of a short file", std::move(beyond));
+      session.view().RaiseExitCode(kExitInput);
+      return session.exitCode();
+    }
   }
   if (dryRun) {
     for (const ParameterEntry& edit : pending) context.streams.Out(line(edit));
@@ -146,7 +162,7 @@ void MakeEdits(Session& session, const std::vector<CliParameter>& parameters,
 
 int EditAndCommit(const CliContext& context, Session& session, const std::vector<CliParameter>& parameters,
                   const std::vector<Assignment>& assignments, std::vector<InputError> inputErrors,
-                  std::string_view what, bool dryRun) {
+                  std::string_view what, const WriteOptions& options) {
   EditPlan plan = PlanEdits(session.app(), parameters, assignments);
   inputErrors.insert(inputErrors.end(), plan.errors.begin(), plan.errors.end());
   if (!inputErrors.empty()) {
@@ -155,7 +171,7 @@ int EditAndCommit(const CliContext& context, Session& session, const std::vector
     return session.exitCode();
   }
   MakeEdits(session, parameters, plan.edits);
-  return CommitPendingEdits(context, session, parameters, dryRun);
+  return CommitPendingEdits(context, session, parameters, options);
 }
 
 std::optional<std::string> ReadSetText(const std::string& path, std::string* why) {
@@ -181,7 +197,7 @@ std::optional<std::string> ReadSetText(const std::string& path, std::string* why
 }  // namespace
 
 int ListVerb(const CliContext& context, const Source& source, ListFormat format) {
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const App& app = session.app();
   const SourceMode mode = app.sourceState.sourceMode;
@@ -235,7 +251,7 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format)
 }
 
 int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys) {
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const std::vector<CliParameter> parameters = ListedParameters(session.app());
   std::string out;
@@ -257,7 +273,7 @@ int GetVerb(const CliContext& context, const Source& source, const std::vector<s
 }
 
 int SetVerb(const CliContext& context, const Source& source,
-            const std::vector<std::string>& assignments, bool dryRun) {
+            const std::vector<std::string>& assignments, const WriteOptions& options) {
   std::vector<Assignment> wanted;
   std::vector<InputError> errors;
   for (const std::string& argument : assignments) {
@@ -268,14 +284,14 @@ int SetVerb(const CliContext& context, const Source& source,
     }
     wanted.push_back({argument, argument.substr(0, equals), argument.substr(equals + 1), 0});
   }
-  Session session(context);
+  Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
   return EditAndCommit(context, session, ListedParameters(session.app()), wanted, std::move(errors),
-                       "cannot set these values", dryRun);
+                       "cannot set these values", options);
 }
 
 int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json) {
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const std::optional<std::map<std::string, std::int32_t>> others =
       ValuesAgainst(session, against);
@@ -304,7 +320,7 @@ int DiffVerb(const CliContext& context, const Source& source, const Against& aga
 }
 
 int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom) {
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   std::optional<std::map<std::string, std::int32_t>> others;
   if (changedFrom.file || changedFrom.stock) {
@@ -324,7 +340,7 @@ int ExportVerb(const CliContext& context, const Source& source, const Against& c
 }
 
 int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,
-              bool dryRun) {
+              const WriteOptions& options) {
   std::string why;
   const std::optional<std::string> text = ReadSetText(setPath, &why);
   if (!text) {
@@ -332,15 +348,15 @@ int ApplyVerb(const CliContext& context, const Source& source, const std::string
     return kExitInput;
   }
   ParsedSet set = ParseParameterSet(*text);
-  Session session(context);
+  Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
   return EditAndCommit(context, session, ListedParameters(session.app()), set.assignments,
-                       std::move(set.errors), "the parameter set has bad lines", dryRun);
+                       std::move(set.errors), "the parameter set has bad lines", options);
 }
 
 int RestoreVerb(const CliContext& context, const Source& source,
-                const std::vector<std::string>& keys, bool all, bool dryRun) {
-  Session session(context);
+                const std::vector<std::string>& keys, bool all, const WriteOptions& options) {
+  Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
   const std::vector<CliParameter> parameters = ListedParameters(session.app());
   std::vector<int> rows;
@@ -361,11 +377,11 @@ int RestoreVerb(const CliContext& context, const Source& source,
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (!RunCommand(session.app(), Command::kRestoreStock, rows).done()) return session.exitCode();
-  return CommitPendingEdits(context, session, parameters, dryRun);
+  return CommitPendingEdits(context, session, parameters, options);
 }
 
 int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once) {
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(Source{true, std::string()})) return session.exitCode();
   if (!RunCommand(session.app(), Command::kCoordinateRepair).done()) return session.exitCode();
   const int interval = intervalMs.value_or(session.view().repairPeriod());
@@ -399,8 +415,9 @@ int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool on
 }
 
 int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
-  // What each box holds once typed into: the box's own rule when it loses
-  // the focus, after the command line's check for a number.
+  // What each box holds once typed into: a whole number the box can hold,
+  // as the box itself shows it. Nothing is clamped or cut: a value the box
+  // cannot hold is refused.
   std::vector<InputError> errors;
   auto typed = [&](const std::optional<std::string>& text, const char* option,
                    IntegerBoxRange range) -> std::optional<std::string> {
@@ -410,7 +427,12 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
       errors.push_back({0, std::string(option) + ": " + value.error});
       return std::nullopt;
     }
-    return NormaliseIntegerBox(Utf8ToGbk(*text).value_or(std::string()), range);
+    if (*value.value < range.min || *value.value > range.max) {
+      errors.push_back({0, std::string(option) + ": " + *text + " does not fit the box (" +
+                               FormatDecimal(range.min) + " to " + FormatDecimal(range.max) + ")"});
+      return std::nullopt;
+    }
+    return NormaliseIntegerBox(FormatDecimal(*value.value), range);
   };
   const std::optional<std::string> troopCap = typed(request.troopCap, "--troop-cap", kTroopCapBox);
   const std::optional<std::string> correction =
@@ -421,7 +443,7 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
     return kExitInput;
   }
 
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(Source{true, std::string()})) return session.exitCode();
   std::optional<MemoryItemsBoxes> held;
   session.view().RunMemoryItemsWith([&](MemoryItemsDialogLogic& logic) {
@@ -434,7 +456,9 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
       if (request.dryRun) {
         boxes = apply;
       } else {
-        logic.OnApply(apply);
+        // Only the values asked for are written: writing the rate back as
+        // shown would re-encode what the game holds.
+        logic.OnApplyChosen(apply, {troopCap.has_value(), correction.has_value(), rate.has_value()});
         // What the game holds now, read as the dialog reads it when it opens.
         boxes = logic.OnCreated();
       }

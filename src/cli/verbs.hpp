@@ -21,17 +21,25 @@ struct Against {
   bool stock = false;
 };
 
+// How a command that changes values may write them.
+struct WriteOptions {
+  // Show what would be written; write nothing.
+  bool dryRun = false;
+  // Write values past the end of a short file, growing it.
+  bool force = false;
+};
+
 int ListVerb(const CliContext& context, const Source& source, ListFormat format);
 int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys);
 int SetVerb(const CliContext& context, const Source& source,
-            const std::vector<std::string>& assignments, bool dryRun);
+            const std::vector<std::string>& assignments, const WriteOptions& options);
 int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json);
 int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom);
 // `setPath` "-" reads the set from standard input.
 int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,
-              bool dryRun);
+              const WriteOptions& options);
 int RestoreVerb(const CliContext& context, const Source& source,
-                const std::vector<std::string>& keys, bool all, bool dryRun);
+                const std::vector<std::string>& keys, bool all, const WriteOptions& options);
 // Runs the coordinate repair on the game: one tick with `once`, else until
 // interrupted, ticking every `intervalMs` (the repair's own period when unset).
 int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once);

@@ -66,16 +66,22 @@ class MemoryItemsDialog : public MemoryItemsDialogLogic {
 
   MemoryItemsBoxes OnCreated() override { return ReadBoxes(); }
 
-  MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) override {
+  MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) override { return OnApplyChosen(typed, {}); }
+
+  MemoryItemsBoxes OnApplyChosen(const MemoryItemsBoxes& typed, Chosen chosen) override {
     ProcessLink& game = GameLink(app_);
     bool written = true;
-    const auto troopCap = static_cast<std::int16_t>(DecimalTextToInt(typed.troopCap));
-    for (std::string_view address : kTroopCapAddresses) {
-      written &= WriteWord(game, Address(address), troopCap) == 1;
+    if (chosen.troopCap) {
+      const auto troopCap = static_cast<std::int16_t>(DecimalTextToInt(typed.troopCap));
+      for (std::string_view address : kTroopCapAddresses) {
+        written &= WriteWord(game, Address(address), troopCap) == 1;
+      }
     }
-    written &= WriteDword(game, Address(kTroopCapCorrectionAddress),
-                          DecimalTextToInt(typed.troopCapCorrection)) == 1;
-    written &= WriteWoundedRate(app_, ParseRealText(typed.woundedRate) / kPercent);
+    if (chosen.troopCapCorrection) {
+      written &= WriteDword(game, Address(kTroopCapCorrectionAddress),
+                            DecimalTextToInt(typed.troopCapCorrection)) == 1;
+    }
+    if (chosen.woundedRate) written &= WriteWoundedRate(app_, ParseRealText(typed.woundedRate) / kPercent);
 
     if (!written) {
       // What was typed may no longer be what the game holds: show the game.

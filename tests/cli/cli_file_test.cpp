@@ -122,7 +122,7 @@ TEST_F(CliFileTest, KeysThatNameNoParameterExitWith2AndSayWhy) {
 TEST_F(CliFileTest, SetThenDiffShowsExactlyTheChange) {
   const std::string original = SyntheticParameterImage();
   const std::string copy = WriteGameFile("original.dat", original);
-  const CliRun set = Run({"set", file, "LP[2]=-5", "行军速度=７"});
+  const CliRun set = Run({"set", file, "LP[2]=-5", "行军速度=7"});
   ASSERT_EQ(set.exitCode, 0) << set.err;
   EXPECT_EQ(set.out, "LP[2]\t兵粮消耗\t" + Value(SyntheticPairValue(2)) + "\t-5\nLP1\t行军速度\t20\t7\n");
   EXPECT_EQ(set.err, "");
@@ -177,16 +177,16 @@ TEST_F(CliFileTest, SetDryRunWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(NativePath(folder.File("game/AdjustParam.dat.bak"))));
 }
 
-TEST_F(CliFileTest, ValuesAreReadAsTheEditDialogReadsThemButNeverFromText) {
+TEST_F(CliFileTest, ValuesAreWholeNumbersNeverGuessedFromText) {
   struct Case {
     std::string typed;
     int exitCode;
     std::int32_t saved;  // when written
   };
   const Case cases[] = {
-      {"１２", 0, 12},          // full-width digits
-      {" +42xyz", 0, 42},       // the leading integer
-      {"4294967297", 0, 1},     // wraps at 32 bits
+      {"１２", 2, 0},           // full-width digits
+      {" +42xyz", 2, 0},        // a leading integer only
+      {"4294967297", 2, 0},     // beyond 32 bits
       {"-2147483648", 0, -2147483647 - 1},
       {"abc", 2, 0},
       {"", 2, 0},
@@ -200,7 +200,7 @@ TEST_F(CliFileTest, ValuesAreReadAsTheEditDialogReadsThemButNeverFromText) {
     const std::int32_t expected = c.exitCode == 0 ? c.saved : 127;
     EXPECT_EQ(Int32At(ReadGameFile(file), 20), expected) << "'" << c.typed << "'";
     if (c.exitCode != 0) {
-      EXPECT_NE(run.err.find("is not a number"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("is not a whole number"), std::string::npos) << run.err;
     }
   }
 }
@@ -260,7 +260,7 @@ TEST_F(CliFileTest, ABadLineInApplyChangesNoByteAndNamesTheLine) {
   const std::vector<std::string> lines = SplitLines(run.err);
   ASSERT_EQ(lines.size(), 5u) << run.err;
   EXPECT_EQ(lines[0], "tarnwick-cli: the parameter set has bad lines; nothing was written:");
-  EXPECT_EQ(lines[1], "  line 2: LP[2]=many: \"many\" is not a number (a value is a decimal integer)");
+  EXPECT_EQ(lines[1], "  line 2: LP[2]=many: \"many\" is not a whole number from -2147483648 to 2147483647 (decimal with an optional sign, or hexadecimal after 0x)");
   EXPECT_EQ(lines[2], "  line 3: LP3 7: not KEY=VALUE");
   EXPECT_EQ(lines[3], "  line 4: LP[999]=3: LP[999] is not a parameter key: the keys are LP[1]..LP[467]");
   EXPECT_EQ(lines[4], "  line 5: LP1=6  # again: LP1 is given 5 already (line 1: LP1=5)");

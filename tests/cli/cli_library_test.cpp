@@ -24,14 +24,17 @@ using testing::SyntheticParameterImage;
 using testing::WithInt32At;
 using testing::WriteFileBytes;
 
-TEST(ValueTextTest, TakesTheLeadingIntegerAndRefusesTextWithoutOne) {
+TEST(ValueTextTest, TakesAWholeSigned32BitNumberAndRefusesEverythingElse) {
   struct Case {
     std::string text;
     std::optional<std::int32_t> value;
   };
   const Case cases[] = {
-      {"42", 42},          {" \t-3", -3},      {"+7", 7},          {"１２", 12},
-      {"－５", -5},        {"12abc", 12},      {"0x10", 0},        {"4294967297", 1},
+      {"42", 42},          {"-3", -3},          {"+7", 7},          {"0x10", 16},
+      {"-0x80000000", -2147483647 - 1},         {"0x7fffffff", 2147483647},
+      {" \t-3", std::nullopt}, {"１２", std::nullopt}, {"－５", std::nullopt},
+      {"12abc", std::nullopt},  {"4294967297", std::nullopt}, {"0x100000000", std::nullopt},
+      {"1e3", std::nullopt},    {"0x-1", std::nullopt}, {"--1", std::nullopt},
       {"", std::nullopt},  {"abc", std::nullopt}, {"-", std::nullopt}, {"+ 1", std::nullopt},
       {"ｘ1", std::nullopt}, {"\xFF", std::nullopt},
   };
