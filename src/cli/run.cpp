@@ -34,7 +34,8 @@ Parameter sets (export, apply): UTF-8 text, one KEY=VALUE a line, "#" starts a c
 Names and comments come from San12.ini beside the program, or from --ini PATH.
 Exit codes:
   0  done
-  1  usage: the command line is wrong
+  1  usage: the command line is wrong; or standard output could not be written
+     (a full disk, a closed output; a reader that goes away is not an error)
   2  input or I/O failure: a file not openable, a value not written, a bad key,
      value or line
   3  the game is not running, or not accessible)";
@@ -291,7 +292,17 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     }
     context.settingsPath = *path;
   }
-  return run ? run() : kExitUsage;
+  const int code = run ? run() : kExitUsage;
+  std::string why;
+  switch (context.streams.OutResult(&why)) {
+    case CliStreams::OutState::kOk:
+    case CliStreams::OutState::kBrokenPipe:  // the reader has all it wanted
+      return code;
+    case CliStreams::OutState::kFailed:
+      break;
+  }
+  context.streams.Err(ErrorLine("cannot write to standard output: " + why));
+  return kExitOutput;
 }
 
 }  // namespace tarnwick::cli

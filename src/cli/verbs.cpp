@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/console.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/messages.hpp"
@@ -175,18 +176,33 @@ int EditAndCommit(const CliContext& context, Session& session, const std::vector
 }
 
 std::optional<std::string> ReadSetText(const std::string& path, std::string* why) {
+  std::string text;
   if (path == "-") {
-    std::ostringstream text;
-    text << std::cin.rdbuf();
-    return text.str();
+    if (!ReadStandardInput(&text, why)) {
+      *why = "cannot read the parameter set from standard input: " + *why;
+      return std::nullopt;
+    }
+    return text;
   }
-  const std::u8string utf8(path.begin(), path.end());
-  std::ifstream in(std::filesystem::path(utf8), std::ios::binary);
+  namespace fs = std::filesystem;
+  const fs::path native(std::u8string(path.begin(), path.end()));
+  std::error_code error;
+  const fs::file_status status = fs::status(native, error);
+  if (error) {
+    *why = "cannot open the parameter set " + path + ": " + error.message();
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    *why = "cannot read the parameter set " + path + ": " +
+           (fs::is_directory(status) ? "it is a folder" : "it is not a regular file");
+    return std::nullopt;
+  }
+  std::ifstream in(native, std::ios::binary);
   if (!in) {
     *why = "cannot open the parameter set " + path;
     return std::nullopt;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
     *why = "cannot read the parameter set " + path;
     return std::nullopt;

@@ -138,5 +138,18 @@ TEST_F(CliTrustTest, ABadNumberInASetNamesItsLineAndNothingIsWritten) {
   EXPECT_EQ(ReadGameFile(file), SyntheticParameterImage());
 }
 
+TEST_F(CliTrustTest, AFolderOrAMissingFileAsTheSetIsAClearError) {
+  MakeDirectory(folder.File("game/sets"));
+  const CliRun folderSet = Run({"apply", file, GamePath("sets")});
+  EXPECT_EQ(folderSet.exitCode, 2) << folderSet.err;
+  EXPECT_NE(folderSet.err.find("cannot read the parameter set " + GamePath("sets") + ": it is a folder"),
+            std::string::npos)
+      << folderSet.err;
+  const CliRun missing = Run({"apply", file, GamePath("none.txt")});
+  EXPECT_EQ(missing.exitCode, 2) << missing.err;
+  EXPECT_NE(missing.err.find("cannot open the parameter set"), std::string::npos) << missing.err;
+  EXPECT_EQ(ReadGameFile(file), SyntheticParameterImage());
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
