@@ -79,6 +79,11 @@ enum class TextId {
   kMsgPathNotGbk,
   kReasonPathNotConvertible,
   kReasonFileNotOpen,
+  kMsgFileReadOnly,
+  kReasonReadOnlyMode,
+  kReasonReadOnlyAttribute,
+  kReasonNotRegularFile,
+  kMsgBackupMayBelongElsewhere,
   kCount
 };
 

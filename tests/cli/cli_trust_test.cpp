@@ -151,5 +151,45 @@ TEST_F(CliTrustTest, AFolderOrAMissingFileAsTheSetIsAClearError) {
   EXPECT_EQ(ReadGameFile(file), SyntheticParameterImage());
 }
 
+TEST_F(CliTrustTest, AShortFileIsSaidToBeShortAndNotGrownUnlessForced) {
+  const std::string shortImage = SyntheticParameterImage().substr(0, 100);
+  WriteGameFile("AdjustParam.dat", shortImage);
+  const CliRun listed = Run({"list", file});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.err, "tarnwick-cli: warning: " + file + " is short: 100 of 3768 bytes; the missing values read 0\n");
+  EXPECT_NE(listed.out.find("\nLP[467]\t3764\t0\t"), std::string::npos) << "missing values read 0";
+
+  const CliRun past = Run({"set", file, "LP1=5", "LP[467]=9"});
+  EXPECT_EQ(past.exitCode, 2);
+  EXPECT_NE(past.err.find("LP[467] lies past the end of the file (100 bytes); --force writes it"),
+            std::string::npos)
+      << past.err;
+  EXPECT_EQ(ReadGameFile(file), shortImage);
+
+  const CliRun within = Run({"set", file, "LP1=5"});
+  EXPECT_EQ(within.exitCode, 0) << within.err;
+  EXPECT_EQ(ReadGameFile(file).size(), 100u);
+  EXPECT_EQ(Int32At(ReadGameFile(file), 8), 5);
+
+  const CliRun forced = Run({"set", file, "LP[467]=9", "--force"});
+  EXPECT_EQ(forced.exitCode, 0) << forced.err;
+  EXPECT_EQ(ReadGameFile(file).size(), 3768u);
+  EXPECT_EQ(Int32At(ReadGameFile(file), 3764), 9);
+}
+
+TEST_F(CliTrustTest, AReadOnlyFileIsListedAndNotWrittenWithTheReasonSaid) {
+  const fs::path native = NativePath(Utf8ToGbkLossy(file));
+  fs::permissions(native, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const CliRun listed = Run({"list", file});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  const CliRun set = Run({"set", file, "LP1=5"});
+  EXPECT_EQ(set.exitCode, 2);
+  EXPECT_NE(set.err.find("the parameter file is read-only; the changes were not saved"), std::string::npos)
+      << set.err;
+  EXPECT_NE(set.err.find("not written: LP1"), std::string::npos) << set.err;
+  EXPECT_EQ(ReadGameFile(file), SyntheticParameterImage());
+  fs::permissions(native, fs::perms::owner_write, fs::perm_options::add);
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
