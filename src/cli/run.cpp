@@ -51,6 +51,7 @@ struct Arguments {
   bool force = false;
   bool all = false;
   bool once = false;
+  bool follow = false;
   std::vector<std::string> keys;
   std::string setPath;
   int interval = 0;
@@ -226,14 +227,19 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   CLI::App* repair = command(
       live, "repair", "run the battlefield coordinate repair",
       "Runs the battlefield coordinate repair (\"修复战场坐标\") until interrupted (Ctrl+C),\n"
-      "printing a line for each record repaired: record N: first axis repaired.");
+      "printing a line for each record repaired: record N: first axis repaired. When the\n"
+      "game exits or restarts, says so and exits with 3, or with --follow waits for it.");
   repair->add_option("--interval", a.interval, "milliseconds between two repairs (default 1000)")
       ->check(CLI::Range(1, 86400000))
       ->type_name("MS");
-  repair->add_flag("--once", a.once, "repair once and exit");
+  CLI::Option* once = repair->add_flag("--once", a.once, "repair once and exit");
+  repair->add_flag("--follow", a.follow,
+                   "when the game exits, wait for it to start again and go on repairing")
+      ->excludes(once);
   repair->callback([&]() {
     run = [&]() {
-      return RepairVerb(context, a.interval > 0 ? std::optional<int>(a.interval) : std::nullopt, a.once);
+      return RepairVerb(context, a.interval > 0 ? std::optional<int>(a.interval) : std::nullopt, a.once,
+                        a.follow);
     };
   });
 

@@ -396,38 +396,89 @@ int RestoreVerb(const CliContext& context, const Source& source,
   return CommitPendingEdits(context, session, parameters, options);
 }
 
-int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once) {
-  Session session(context, Access::kRead);
-  if (!session.Load(Source{true, std::string()})) return session.exitCode();
-  if (!RunCommand(session.app(), Command::kCoordinateRepair).done()) return session.exitCode();
-  const int interval = intervalMs.value_or(session.view().repairPeriod());
-  std::optional<bool> examining;
-  auto tick = [&]() {
-    const RepairReport report = OnRepairTick(session.app());
-    for (const RepairReport::Record& record : report.repaired) {
-      const char* axes = record.firstAxis && record.secondAxis ? "first and second axes"
-                         : record.firstAxis                    ? "first axis"
-                                                               : "second axis";
-      context.streams.Out("record " + std::to_string(record.index) + ": " + axes + " repaired\n");
-    }
-    // Said once when the records cannot be examined, and again whenever that changes.
-    if (examining ? *examining != report.examined : !report.examined) {
-      context.streams.Err(ErrorLine(
-          report.examined ? "examining the battlefield records"
-                          : "the battlefield records were not examined: the game is not in a battle, "
-                            "or its record table cannot be reached"));
-      examining = report.examined;
-    }
-  };
-  if (once) {
-    tick();
-    return session.exitCode();
-  }
+namespace {
+
+// Streams that say nothing, for looking for the game quietly.
+class SilentStreams final : public CliStreams {
+ public:
+  void Out(std::string_view) override {}
+  void Err(std::string_view) override {}
+};
+
+// How often --follow looks for the game again.
+constexpr int kFollowPollMs = 1000;
+
+// How one attachment's repair ended.
+enum class RepairEnd { kInterrupted, kGameGone, kFailed };
+
+}  // namespace
+
+int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once, bool follow) {
   InterruptWatch watch;
-  do {
-    tick();
-  } while (!watch.WaitFor(interval));
-  return session.exitCode();
+  // Repairs the game of one attach until interrupted or the game has gone.
+  auto repairOneGame = [&](Session& session) {
+    if (!RunCommand(session.app(), Command::kCoordinateRepair).done()) return RepairEnd::kFailed;
+    const int interval = intervalMs.value_or(session.view().repairPeriod());
+    std::optional<bool> examining;
+    auto tick = [&]() {
+      const RepairReport report = OnRepairTick(session.app());
+      if (report.gameGone) return false;
+      for (const RepairReport::Record& record : report.repaired) {
+        const char* axes = record.firstAxis && record.secondAxis ? "first and second axes"
+                           : record.firstAxis                    ? "first axis"
+                                                                 : "second axis";
+        context.streams.Out("record " + std::to_string(record.index) + ": " + axes + " repaired\n");
+      }
+      // Said once when the records cannot be examined, and again whenever that changes.
+      if (examining ? *examining != report.examined : !report.examined) {
+        context.streams.Err(ErrorLine(
+            report.examined ? "examining the battlefield records"
+                            : "the battlefield records were not examined: the game is not in a battle, "
+                              "or its record table cannot be reached"));
+        examining = report.examined;
+      }
+      return true;
+    };
+    if (once) return tick() ? RepairEnd::kInterrupted : RepairEnd::kGameGone;
+    do {
+      if (!tick()) return RepairEnd::kGameGone;
+    } while (!watch.WaitFor(interval));
+    return RepairEnd::kInterrupted;
+  };
+
+  bool first = true;
+  while (true) {
+    if (!first) {
+      // --follow: wait quietly for a game to attach to again.
+      context.streams.Err(ErrorLine("waiting for the game to start again (Ctrl+C ends)"));
+      SilentStreams silent;
+      bool found = false;
+      do {
+        Session probe(CliContext{silent, context.memory, context.programDirectory, context.settingsPath,
+                                 context.stockImage},
+                      Access::kRead);
+        found = probe.Load(Source{true, std::string()});
+      } while (!found && !watch.WaitFor(kFollowPollMs));
+      if (!found) return kExitDone;
+    }
+    Session session(context, Access::kRead);
+    if (!session.Load(Source{true, std::string()})) return session.exitCode();
+    if (!first) context.streams.Err(ErrorLine("attached to the game again"));
+    first = false;
+    switch (repairOneGame(session)) {
+      case RepairEnd::kInterrupted:
+        return session.exitCode();
+      case RepairEnd::kFailed:
+        return session.exitCode();
+      case RepairEnd::kGameGone:
+        if (follow) {
+          context.streams.Err(ErrorLine("the game has exited"));
+          continue;
+        }
+        context.streams.Err(ErrorLine("the game has exited; the repair stopped (--follow waits for it)"));
+        return kExitGame;
+    }
+  }
 }
 
 int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {

@@ -42,7 +42,9 @@ int RestoreVerb(const CliContext& context, const Source& source,
                 const std::vector<std::string>& keys, bool all, const WriteOptions& options);
 // Runs the coordinate repair on the game: one tick with `once`, else until
 // interrupted, ticking every `intervalMs` (the repair's own period when unset).
-int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once);
+// When the game exits (or restarts: a new process is another game) the repair
+// stops with kExitGame; with `follow` it waits for the game and attaches again.
+int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once, bool follow);
 
 struct MemoryItemsRequest {
   std::optional<std::string> troopCap;

@@ -182,5 +182,20 @@ TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
   EXPECT_EQ(PeekInt32(0x479250), 2147483647);
 }
 
+TEST_F(CliLiveTest, LiveRepairStopsWith3WhenTheGameExits) {
+  StartGame();
+  const std::string drifted("\xE8\x03\x00\x00", 4);  // 1000, far from 5000000
+  ChildProcess repair(program, {"live", "repair", "--interval", "20"});
+  ASSERT_EQ(repair.problem(), "");
+  // Once a drift is repaired the repair is surely running.
+  ASSERT_TRUE(game().Poke(addresses().table + 9 * kRecordStride + 0x44, drifted));
+  EXPECT_EQ(repair.ReadOutputLine(), "record 9: second axis repaired");
+  ASSERT_TRUE(game().Exit());
+  const CliRun run = repair.Finish();
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("tarnwick-cli: the game has exited; the repair stopped"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("battlefield records were not examined"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
