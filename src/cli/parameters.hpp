@@ -5,7 +5,9 @@
 // Keys: "LP1".."LP6" and "LP[1]".."LP[467]" (ASCII case ignored); ranges
 // "LP1-6" (also "LP1-LP6"), "LP[3-9]" (also "LP[3]-LP[9]"); a catalogue name,
 // when exactly one parameter has it; "@OFFSET", the parameter at that file
-// offset or game address, in decimal or with "0x" in hexadecimal.
+// offset or game address, in decimal or with "0x" in hexadecimal; a shell
+// pattern (*, ?, [...]) that is not one of these: every parameter whose key
+// or name (UTF-8) it matches, ASCII case ignored ("LP[1-9]" stays a range).
 // Values: whole numbers from -2147483648 to 2147483647, in decimal with an
 // optional sign, or in hexadecimal after "0x" (also with a sign); a script's
 // value is never guessed at, so any other text is refused.
@@ -50,6 +52,9 @@ std::int32_t ValueInImage(const App& app, std::string_view image, const CliParam
 struct KeyMatch {
   std::vector<std::size_t> indexes;
   std::string error;
+  // The key is a parameter of the file layout that this source does not list
+  // (LP1..LP5 in live mode).
+  bool notHeldHere = false;
 };
 KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
                     std::string_view keyUtf8);

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -34,7 +35,8 @@ Parameter sets (export, apply): UTF-8 text, one KEY=VALUE a line, "#" starts a c
 Names and comments come from San12.ini beside the program, or from --ini PATH.
 Exit codes:
   0  done
-  1  usage: the command line is wrong; or standard output could not be written
+  1  usage: the command line is wrong; or standard output could not be written;
+     or diff --exit-code found differences
      (a full disk, a closed output; a reader that goes away is not an error)
   2  input or I/O failure: a file not openable, a value not written, a bad key,
      value or line
@@ -47,8 +49,11 @@ struct Arguments {
   bool stock = false;
   bool json = false;
   bool csv = false;
+  bool value = false;
+  bool exitCode = false;
   bool dryRun = false;
   bool force = false;
+  bool strict = false;
   bool all = false;
   bool once = false;
   bool follow = false;
@@ -59,6 +64,59 @@ struct Arguments {
   std::string correction;
   std::string rate;
 };
+
+// The number of single-character edits that turn `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Why the command named by the arguments is not one of `parent`'s, with the
+// nearest of its commands suggested; empty when the arguments name one (or
+// none, which the parser then reports).
+std::string UnknownCommand(CLI::App& parent, const std::vector<std::string>& arguments, std::size_t from,
+                           const std::string& prefix) {
+  for (std::size_t i = from; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (word == "--ini") {
+      ++i;
+      continue;
+    }
+    if (word.starts_with("-")) continue;
+    std::vector<std::string> names;
+    for (const CLI::App* command : parent.get_subcommands({})) names.push_back(command->get_name());
+    for (const std::string& name : names) {
+      if (name == word) {
+        CLI::App* sub = parent.get_subcommand(name);
+        return sub->get_subcommands({}).empty() ? std::string()
+                                                 : UnknownCommand(*sub, arguments, i + 1, prefix + name + " ");
+      }
+    }
+    std::string nearest;
+    std::size_t best = 3;  // farther than two edits is no suggestion
+    for (const std::string& name : names) {
+      const std::size_t distance = EditDistance(word, name);
+      if (distance < best) {
+        best = distance;
+        nearest = name;
+      }
+    }
+    std::string why = "unknown command \"" + prefix + word + "\"";
+    if (!nearest.empty()) why += "; did you mean \"" + prefix + nearest + "\"?";
+    return why + " (" + std::string(kProgramName) + " " + prefix + "--help lists the commands)";
+  }
+  return std::string();
+}
 
 }  // namespace
 
@@ -98,7 +156,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
                         "write values past the end of a file shorter than the table, growing it");
     }
   };
-  auto writeOptions = [&]() { return WriteOptions{a.dryRun, a.force}; };
+  auto writeOptions = [&]() { return WriteOptions{a.dryRun, a.force, a.strict}; };
   auto againstOptions = [&](CLI::App* command, const char* otherName, const char* otherHelp) {
     CLI::Option* other = command->add_option(otherName, a.other, otherHelp);
     command->add_flag("--stock", a.stock, "compare with the verified stock values")->excludes(other);
@@ -121,11 +179,14 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         parent, "list", "print every parameter",
         std::string("Prints every parameter of ") + sourceName +
             ", one a line: key, location (file\noffset, or game address), value, stock value "
-            "(empty when no verified stock image\nis known), name and comment, tab-separated.\n"
-            "--csv: the columns key,name,comment,offset,value,stock (address for offset in\n"
-            "live mode), with a header line. --json: {\"source\": \"file\" or \"live\",\n"
-            "\"parameters\": [{\"key\", \"name\", \"comment\", \"offset\" or \"address\", \"value\",\n"
-            "\"stock\" (null when unknown)}]}. Names and fields stay as they are across versions.");
+            "(empty when no verified stock image\nis known), name and comment, tab-separated; a TAB, "
+            "line end or backslash in a\nname or comment is written \\t, \\n, \\r, \\\\.\n"
+            "--csv: the same columns key,offset,value,stock,name,comment (address for offset\n"
+            "in live mode) with a header line, in UTF-8 with a byte order mark, so that Excel\n"
+            "and LibreOffice open it with the Chinese names intact (double-click it, or in\n"
+            "LibreOffice choose UTF-8). --json: {\"source\": \"file\" or \"live\", \"parameters\":\n"
+            "[{\"key\", \"offset\" or \"address\", \"value\", \"stock\" (null when unknown), \"name\",\n"
+            "\"comment\"}]}. Names and fields stay as they are across versions.");
     if (!live) fileArgument(list);
     CLI::Option* json = list->add_flag("--json", a.json, "as JSON");
     list->add_flag("--csv", a.csv, "as CSV with a header line")->excludes(json);
@@ -136,10 +197,19 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     });
 
     CLI::App* get = command(parent, "get", "print parameters",
-                            "Prints the chosen parameters as a parameter set: KEY=VALUE  # name");
+                            "Prints the chosen parameters as a parameter set: KEY=VALUE  # name.\n"
+                            "--value: only the values, one a line, for scripts. --json: {\"source\",\n"
+                            "\"parameters\": [{\"key\", \"value\", \"name\"}]}.");
     if (!live) fileArgument(get);
     keysArgument(get, true);
-    get->callback([&, source]() { run = [&, source]() { return GetVerb(context, source(), a.keys); }; });
+    CLI::Option* getValue = get->add_flag("--value", a.value, "print only the values, one a line");
+    get->add_flag("--json", a.json, "as JSON")->excludes(getValue);
+    get->callback([&, source]() {
+      run = [&, source]() {
+        return GetVerb(context, source(), a.keys,
+                       a.value ? GetFormat::kValue : a.json ? GetFormat::kJson : GetFormat::kSet);
+      };
+    });
 
     CLI::App* set = command(
         parent, "set", "give parameters new values and save them",
@@ -163,11 +233,12 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     if (!live) fileArgument(diff);
     againstOptions(diff, "OTHER", "the AdjustParam.dat to compare with");
     diff->add_flag("--json", a.json, "as JSON");
+    diff->add_flag("--exit-code", a.exitCode, "exit with 1 when there are differences, as git diff does");
     diff->callback([&, source]() {
       run = [&, source]() {
         Against against;
         if (!a.other.empty()) against.file = a.other;
-        return DiffVerb(context, source(), against, a.json);
+        return DiffVerb(context, source(), against, a.json, a.exitCode);
       };
     });
 
@@ -194,10 +265,17 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         parent, "apply", "save the values of a parameter set",
         "Checks every line of the parameter set SET first. If any line is bad, names each bad\n"
         "line (number, text and why), writes nothing and exits with 2; otherwise saves the\n"
-        "values as set does.");
+        "values as set does. Sets are UTF-8, UTF-16 with a byte order mark, or GBK. On the\n"
+        "game, the entries it does not hold (LP1..LP5 of a set exported from a file) are\n"
+        "skipped with one warning, unless --strict.");
     if (!live) fileArgument(apply);
     apply->add_option("SET", a.setPath, "the parameter set; - reads it from standard input")->required();
     writeFlags(apply, live);
+    if (live) {
+      apply->add_flag("--strict", a.strict,
+                      "refuse a set that names parameters the game does not hold (LP1..LP5) instead of "
+                      "skipping them");
+    }
     apply->callback([&, source]() {
       run = [&, source]() { return ApplyVerb(context, source(), a.setPath, writeOptions()); };
     });
@@ -271,6 +349,11 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   for (CLI::App* command : app.get_subcommands({})) {
     command->fallthrough();
     for (CLI::App* sub : command->get_subcommands({})) sub->fallthrough();
+  }
+
+  if (const std::string unknown = UnknownCommand(app, arguments, 0, ""); !unknown.empty()) {
+    context.streams.Err(ErrorLine(unknown));
+    return kExitUsage;
   }
 
   std::vector<const char*> argv{kProgramName.data()};

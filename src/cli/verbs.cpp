@@ -69,6 +69,27 @@ std::optional<std::map<std::string, std::int32_t>> ValuesAgainst(Session& sessio
   return values;
 }
 
+// A field of the tab-separated text output: a TAB, line end or backslash in
+// it is written as \t, \n, \r or \\, so that every line keeps its columns.
+std::string TextField(std::string_view text) {
+  std::string field;
+  field.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\t': field += "\\t"; break;
+      case '\n': field += "\\n"; break;
+      case '\r': field += "\\r"; break;
+      case '\\': field += "\\\\"; break;
+      default: field += c;
+    }
+  }
+  return field;
+}
+
+// The UTF-8 byte order mark that CSV output starts with: Excel takes a CSV
+// file without it for the system's code page and garbles the names.
+constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
@@ -81,7 +102,7 @@ std::string CsvField(std::string_view text) {
 
 // "KEY<TAB>NAME<TAB>BEFORE<TAB>AFTER": a change, or a difference.
 std::string ChangeLine(const CliParameter& p, std::int32_t before, std::int32_t after) {
-  return p.key + "\t" + Utf8(p.name) + "\t" + FormatDecimal(before) + "\t" + FormatDecimal(after) + "\n";
+  return p.key + "\t" + TextField(Utf8(p.name)) + "\t" + FormatDecimal(before) + "\t" + FormatDecimal(after) + "\n";
 }
 
 void ReportInputErrors(CliStreams& streams, std::string_view what, std::vector<InputError> errors) {
@@ -229,17 +250,17 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format)
       for (const CliParameter& p : parameters) {
         const std::optional<std::int32_t> stock = stockOf(p);
         out += p.key + "\t" + LocationText(mode, p.location) + "\t" + FormatDecimal(p.value) + "\t" +
-               (stock ? FormatDecimal(*stock) : std::string()) + "\t" + Utf8(p.name) + "\t" +
-               Utf8(p.comment) + "\n";
+               (stock ? FormatDecimal(*stock) : std::string()) + "\t" + TextField(Utf8(p.name)) + "\t" +
+               TextField(Utf8(p.comment)) + "\n";
       }
       break;
     case ListFormat::kCsv:
-      out = std::string("key,name,comment,") + locationField + ",value,stock\n";
+      out = std::string(kCsvByteOrderMark) + "key," + locationField + ",value,stock,name,comment\n";
       for (const CliParameter& p : parameters) {
         const std::optional<std::int32_t> stock = stockOf(p);
-        out += CsvField(p.key) + "," + CsvField(Utf8(p.name)) + "," + CsvField(Utf8(p.comment)) + "," +
-               LocationText(mode, p.location) + "," + FormatDecimal(p.value) + "," +
-               (stock ? FormatDecimal(*stock) : std::string()) + "\n";
+        out += CsvField(p.key) + "," + LocationText(mode, p.location) + "," + FormatDecimal(p.value) + "," +
+               (stock ? FormatDecimal(*stock) : std::string()) + "," + CsvField(Utf8(p.name)) + "," +
+               CsvField(Utf8(p.comment)) + "\n";
       }
       break;
     case ListFormat::kJson: {
@@ -248,11 +269,11 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format)
         const std::optional<std::int32_t> stock = stockOf(p);
         Json item;
         item["key"] = p.key;
-        item["name"] = Utf8(p.name);
-        item["comment"] = Utf8(p.comment);
         item[locationField] = static_cast<std::uint32_t>(p.location);
         item["value"] = p.value;
         item["stock"] = stock ? Json(*stock) : Json(nullptr);
+        item["name"] = Utf8(p.name);
+        item["comment"] = Utf8(p.comment);
         list.push_back(std::move(item));
       }
       Json root;
@@ -266,23 +287,47 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format)
   return session.exitCode();
 }
 
-int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys) {
+int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys,
+            GetFormat format) {
   Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const std::vector<CliParameter> parameters = ListedParameters(session.app());
   std::string out;
+  Json chosen = Json::array();
   std::vector<InputError> errors;
   for (const std::string& key : keys) {
     const KeyMatch match = ResolveKey(session.app(), parameters, key);
     if (!match.error.empty()) errors.push_back({0, match.error});
     for (std::size_t i : match.indexes) {
-      out += ParameterSetLine(parameters[i].key, parameters[i].value, Utf8(parameters[i].name));
+      const CliParameter& p = parameters[i];
+      switch (format) {
+        case GetFormat::kSet:
+          out += ParameterSetLine(p.key, p.value, Utf8(p.name));
+          break;
+        case GetFormat::kValue:
+          out += FormatDecimal(p.value) + "\n";
+          break;
+        case GetFormat::kJson: {
+          Json item;
+          item["key"] = p.key;
+          item["value"] = p.value;
+          item["name"] = Utf8(p.name);
+          chosen.push_back(std::move(item));
+          break;
+        }
+      }
     }
   }
   if (!errors.empty()) {
     for (const InputError& error : errors) context.streams.Err(ErrorLine(error.text));
     session.view().RaiseExitCode(kExitInput);
     return session.exitCode();
+  }
+  if (format == GetFormat::kJson) {
+    Json root;
+    root["source"] = session.app().sourceState.sourceMode == SourceMode::kLive ? "live" : "file";
+    root["parameters"] = std::move(chosen);
+    out = DumpJson(root);
   }
   context.streams.Out(out);
   return session.exitCode();
@@ -306,7 +351,8 @@ int SetVerb(const CliContext& context, const Source& source,
                        "cannot set these values", options);
 }
 
-int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json) {
+int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json,
+             bool exitCode) {
   Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const std::optional<std::map<std::string, std::int32_t>> others =
@@ -328,11 +374,14 @@ int DiffVerb(const CliContext& context, const Source& source, const Against& aga
   if (json) {
     Json root;
     root["against"] = against.file ? *against.file : std::string("stock");
+    const bool differ = !differences.empty();
     root["differences"] = std::move(differences);
     out = DumpJson(root);
+    context.streams.Out(out);
+    return exitCode && differ && session.exitCode() == kExitDone ? kExitDiffers : session.exitCode();
   }
   context.streams.Out(out);
-  return session.exitCode();
+  return exitCode && !out.empty() && session.exitCode() == kExitDone ? kExitDiffers : session.exitCode();
 }
 
 int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom) {
@@ -363,11 +412,35 @@ int ApplyVerb(const CliContext& context, const Source& source, const std::string
     context.streams.Err(ErrorLine(why));
     return kExitInput;
   }
-  ParsedSet set = ParseParameterSet(*text);
+  const std::optional<std::string> utf8 = DecodeSetText(*text, &why);
+  if (!utf8) {
+    context.streams.Err(ErrorLine("cannot read the parameter set " + setPath + ": " + why));
+    return kExitInput;
+  }
+  ParsedSet set = ParseParameterSet(*utf8);
   Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
-  return EditAndCommit(context, session, ListedParameters(session.app()), set.assignments,
-                       std::move(set.errors), "the parameter set has bad lines", options);
+  const std::vector<CliParameter> parameters = ListedParameters(session.app());
+  if (source.live && !options.strict) {
+    // A set exported from a file holds the singles the game does not list
+    // (LP1..LP5); they are skipped, named once.
+    std::vector<Assignment> held;
+    std::string skipped;
+    for (Assignment& assignment : set.assignments) {
+      if (ResolveKey(session.app(), parameters, assignment.key).notHeldHere) {
+        skipped += (skipped.empty() ? "" : ", ") + assignment.key;
+      } else {
+        held.push_back(std::move(assignment));
+      }
+    }
+    set.assignments = std::move(held);
+    if (!skipped.empty()) {
+      context.streams.Err(ErrorLine("warning: skipped what the running game does not hold: " + skipped +
+                                    " (--strict refuses the set instead)"));
+    }
+  }
+  return EditAndCommit(context, session, parameters, set.assignments, std::move(set.errors),
+                       "the parameter set has bad lines", options);
 }
 
 int RestoreVerb(const CliContext& context, const Source& source,

@@ -13,6 +13,8 @@
 namespace tarnwick::cli {
 
 enum class ListFormat { kText, kCsv, kJson };
+// get's output: parameter set lines, the bare values one a line, or JSON.
+enum class GetFormat { kSet, kValue, kJson };
 
 // What a comparison is made against: another parameter file, or the stock
 // values.
@@ -27,13 +29,19 @@ struct WriteOptions {
   bool dryRun = false;
   // Write values past the end of a short file, growing it.
   bool force = false;
+  // apply to the game: refuse a set that names parameters the game does not
+  // hold, instead of skipping them.
+  bool strict = false;
 };
 
 int ListVerb(const CliContext& context, const Source& source, ListFormat format);
-int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys);
+int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys,
+            GetFormat format);
 int SetVerb(const CliContext& context, const Source& source,
             const std::vector<std::string>& assignments, const WriteOptions& options);
-int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json);
+// With `exitCode`, a diff that finds differences exits with kExitDiffers.
+int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json,
+             bool exitCode);
 int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom);
 // `setPath` "-" reads the set from standard input.
 int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,

@@ -51,8 +51,8 @@ TEST_F(CliFileTest, ListAsCsvAndAsJson) {
   ASSERT_EQ(csv.exitCode, 0) << csv.err;
   const std::vector<std::string> rows = SplitLines(csv.out);
   ASSERT_EQ(rows.size(), 474u);
-  EXPECT_EQ(rows[0], "key,name,comment,offset,value,stock");
-  EXPECT_EQ(rows[1], "LP1,行军速度,每回合移动的格数,8,20,");
+  EXPECT_EQ(rows[0], "\xEF\xBB\xBFkey,offset,value,stock,name,comment");
+  EXPECT_EQ(rows[1], "LP1,8,20,,行军速度,每回合移动的格数");
 
   const CliRun json = Run({"list", file, "--json"});
   ASSERT_EQ(json.exitCode, 0) << json.err;

@@ -161,8 +161,8 @@ class StockImageCliTest : public ::testing::Test {
 TEST_F(StockImageCliTest, ListShowsTheStockValues) {
   ASSERT_EQ(Run({"list", FileUtf8(), "--csv"}), 0) << streams_.err;
   const std::string pair2 = std::to_string(SyntheticPairValue(2));
-  EXPECT_NE(streams_.out.find("\nLP1,LP1,,8,99,20\n"), std::string::npos) << streams_.out;
-  EXPECT_NE(streams_.out.find("\nLP[2],LP[2],,44,-1," + pair2 + "\n"), std::string::npos);
+  EXPECT_NE(streams_.out.find("\nLP1,8,99,20,LP1,\n"), std::string::npos) << streams_.out;
+  EXPECT_NE(streams_.out.find("\nLP[2],44,-1," + pair2 + ",LP[2],\n"), std::string::npos);
 }
 
 TEST_F(StockImageCliTest, DiffAndExportAgainstTheStockValues) {

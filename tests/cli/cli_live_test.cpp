@@ -182,6 +182,24 @@ TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
   EXPECT_EQ(PeekInt32(0x479250), 2147483647);
 }
 
+TEST_F(CliLiveTest, ASetExportedFromAFileAppliesToTheGameSkippingWhatItDoesNotHold) {
+  StartGame();
+  const std::string set = WriteGameFile("set.txt", "LP1=5\nLP2=6\nLP6=77\nLP[1]=88\n");
+  const CliRun strict = Run({"live", "apply", set, "--strict"});
+  EXPECT_EQ(strict.exitCode, 2);
+  EXPECT_NE(strict.err.find("LP1 is not among the parameters of the running game"), std::string::npos)
+      << strict.err;
+  EXPECT_NE(PeekInt32(addresses().image + 28), 77);
+
+  const CliRun applied = Run({"live", "apply", set});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  EXPECT_EQ(applied.err,
+            "tarnwick-cli: warning: skipped what the running game does not hold: LP1, LP2 (--strict refuses "
+            "the set instead)\n");
+  EXPECT_EQ(PeekInt32(addresses().image + 28), 77);
+  EXPECT_EQ(PeekInt32(addresses().image + 36), 88);
+}
+
 TEST_F(CliLiveTest, LiveRepairStopsWith3WhenTheGameExits) {
   StartGame();
   const std::string drifted("\xE8\x03\x00\x00", 4);  // 1000, far from 5000000

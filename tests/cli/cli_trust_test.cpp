@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.hpp"
 #include "shell/files.hpp"
@@ -16,6 +17,11 @@ namespace tarnwick::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::u16string Utf8ToUtf16ForTest(const std::string& utf8) {
+  const std::optional<std::u16string> wide = GbkToUtf16(Utf8ToGbkLossy(utf8));
+  return wide.value_or(u"");
+}
 
 // Every file under a folder, by path: its bytes and modification time.
 struct FileState {
@@ -189,6 +195,118 @@ TEST_F(CliTrustTest, AReadOnlyFileIsListedAndNotWrittenWithTheReasonSaid) {
   EXPECT_NE(set.err.find("not written: LP1"), std::string::npos) << set.err;
   EXPECT_EQ(ReadGameFile(file), SyntheticParameterImage());
   fs::permissions(native, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(CliTrustTest, SetsAreReadInUtf8Utf16OrGbkAndOtherwiseTheLineIsNamed) {
+  WriteCatalogue("LP1=行军速度");
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool read;
+  };
+  const std::string text = "# 参数\r\n行军速度=33\r\nLP[1]=44\r\n";
+  std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
+  for (char16_t c : Utf8ToUtf16ForTest(text)) {
+    utf16le += static_cast<char>(c & 0xFF);
+    utf16le += static_cast<char>(c >> 8);
+    utf16be += static_cast<char>(c >> 8);
+    utf16be += static_cast<char>(c & 0xFF);
+  }
+  const Case cases[] = {
+      {"utf-8", text, true},
+      {"utf-8 with its mark", "\xEF\xBB\xBF" + text, true},
+      {"utf-16le", utf16le, true},
+      {"utf-16be", utf16be, true},
+      {"gbk", Gbk(text), true},
+      {"neither", "LP1=1\nLP2=2\n\x80\xFF\xFE=3\n", false},
+  };
+  for (const Case& c : cases) {
+    WriteGameFile("AdjustParam.dat", SyntheticParameterImage());
+    const std::string set = WriteGameFile("set.txt", c.bytes);
+    const CliRun run = Run({"apply", file, set});
+    EXPECT_EQ(run.exitCode, c.read ? 0 : 2) << c.name << ": " << run.err;
+    const std::string after = ReadGameFile(file);
+    EXPECT_EQ(Int32At(after, 8), c.read ? 33 : 20) << c.name;
+    EXPECT_EQ(Int32At(after, 36), c.read ? 44 : SyntheticPairValue(1)) << c.name;
+    if (!c.read) {
+      EXPECT_NE(run.err.find("line 3: the set is neither UTF-8 nor GBK"), std::string::npos) << run.err;
+    }
+  }
+}
+
+TEST_F(CliTrustTest, TabsAndBackslashesInNamesKeepTheColumns) {
+  WriteCatalogue("LP1=速\t度 // a\\b\tc");
+  const CliRun run = Run({"list", file});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(SplitLines(run.out)[0], "LP1\t8\t20\t\t速\\t度\ta\\\\b\\tc");
+  const CliRun set = Run({"set", file, "LP1=1", "--dry-run"});
+  EXPECT_EQ(set.out, "LP1\t速\\t度\t20\t1\n");
+}
+
+TEST_F(CliTrustTest, DiffExitCodeSaysWhetherTheFilesDiffer) {
+  const std::string same = WriteGameFile("same.dat", SyntheticParameterImage());
+  const std::string other = WriteGameFile("other.dat", WithInt32At(SyntheticParameterImage(), 8, 5));
+  EXPECT_EQ(Run({"diff", file, same, "--exit-code"}).exitCode, 0);
+  EXPECT_EQ(Run({"diff", file, other, "--exit-code"}).exitCode, 1);
+  EXPECT_EQ(Run({"diff", file, other, "--exit-code", "--json"}).exitCode, 1);
+  EXPECT_EQ(Run({"diff", file, other}).exitCode, 0);
+  EXPECT_EQ(Run({"diff", file, GamePath("none.dat"), "--exit-code"}).exitCode, 2);
+}
+
+TEST_F(CliTrustTest, TextCsvAndJsonHaveTheSameColumnsInTheSameOrder) {
+  WriteCatalogue("LP1=行军速度 // 格数");
+  const CliRun text = Run({"list", file});
+  const CliRun csv = Run({"list", file, "--csv"});
+  const CliRun json = Run({"list", file, "--json"});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(SplitLines(text.out)[0], "LP1\t8\t20\t\t行军速度\t格数");
+  // A byte order mark first, for Excel.
+  EXPECT_EQ(SplitLines(csv.out)[0], "\xEF\xBB\xBFkey,offset,value,stock,name,comment");
+  EXPECT_EQ(SplitLines(csv.out)[1], "LP1,8,20,,行军速度,格数");
+  const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(json.out);
+  std::vector<std::string> fields;
+  for (const auto& [field, value] : parsed["parameters"][0].items()) fields.push_back(field);
+  EXPECT_EQ(fields, (std::vector<std::string>{"key", "offset", "value", "stock", "name", "comment"}));
+}
+
+TEST_F(CliTrustTest, AnUnknownCommandSuggestsTheNearest) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"lsit", file}, "tarnwick-cli: unknown command \"lsit\"; did you mean \"list\"?"},
+      {{"expotr", file}, "did you mean \"export\"?"},
+      {{"live", "reapir"}, "unknown command \"live reapir\"; did you mean \"live repair\"?"},
+      {{"frobnicate"}, "tarnwick-cli: unknown command \"frobnicate\" (tarnwick-cli --help lists the commands)"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Run(c.arguments);
+    EXPECT_EQ(run.exitCode, 1) << c.arguments[0];
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(CliTrustTest, PatternsSelectByKeyOrNameAndGetValuePrintsBareNumbers) {
+  WriteCatalogue("LP1=行军速度\nLP2=攻击速度\nLP[1]=兵粮");
+  const CliRun byName = Run({"get", file, "*速度*"});
+  ASSERT_EQ(byName.exitCode, 0) << byName.err;
+  EXPECT_EQ(byName.out, "LP1=20  # 行军速度\nLP2=" + std::to_string(Int32At(SyntheticParameterImage(), 12)) +
+                            "  # 攻击速度\n");
+  const CliRun byKey = Run({"get", file, "lp?", "--value"});
+  ASSERT_EQ(byKey.exitCode, 0) << byKey.err;
+  EXPECT_EQ(SplitLines(byKey.out).size(), 6u);
+  EXPECT_EQ(SplitLines(byKey.out)[0], "20");
+  const CliRun oneValue = Run({"get", file, "LP[1]", "--value"});
+  EXPECT_EQ(oneValue.out, std::to_string(SyntheticPairValue(1)) + "\n");
+  const CliRun classes = Run({"get", file, "LP[!1-4]", "--json"});
+  ASSERT_EQ(classes.exitCode, 0) << classes.err;
+  const nlohmann::json parsed = nlohmann::json::parse(classes.out);
+  ASSERT_EQ(parsed["parameters"].size(), 2u);
+  EXPECT_EQ(parsed["parameters"][0]["key"], "LP5");
+  const CliRun none = Run({"get", file, "*nothing*"});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_NE(none.err.find("no parameter's key or name matches the pattern \"*nothing*\""), std::string::npos);
 }
 
 }  // namespace
