@@ -27,20 +27,24 @@ constexpr const char* kFooter = R"(Keys:
   NAME                       the parameter with this catalogue name, if only one has it
   @OFFSET                    the parameter at this file offset, or in live mode at this
                              game address (decimal, or hexadecimal after 0x)
+  PATTERN                    every parameter whose key or name matches a shell pattern
+                             (*, ?, [a-z], [!0-9]; quote it): '*速度*', 'LP?'. A text
+                             that is also a key or range above (LP[1-9]) is that.
   Live mode lists LP6 and LP[1]..LP[467] only.
 Values: whole numbers from -2147483648 to 2147483647, decimal with an optional sign
   (-12, +7) or hexadecimal after 0x (0x1F); any other text (1.5, 12abc, a number out
   of range) is an error that names it, and nothing is written.
-Parameter sets (export, apply): UTF-8 text, one KEY=VALUE a line, "#" starts a comment.
+Parameter sets (export, apply): text, one KEY=VALUE a line, "#" starts a comment;
+  export writes UTF-8, apply also reads UTF-16 with a byte order mark and GBK.
 Names and comments come from San12.ini beside the program, or from --ini PATH.
 Exit codes:
   0  done
-  1  usage: the command line is wrong; or standard output could not be written;
-     or diff --exit-code found differences
-     (a full disk, a closed output; a reader that goes away is not an error)
+  1  usage: the command line is wrong; or standard output could not be written
+     (a full disk, a closed output; a reader that goes away is not an error); or
+     diff --exit-code found differences
   2  input or I/O failure: a file not openable, a value not written, a bad key,
      value or line
-  3  the game is not running, or not accessible)";
+  3  the game is not running, or not accessible, or it exited during live repair)";
 
 // What the command line gave, for the command it names.
 struct Arguments {
