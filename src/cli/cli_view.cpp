@@ -34,6 +34,8 @@ void CliView::ShowMessage(const std::string& text) {
   RaiseExitCode(kExitInput);
 }
 
+void CliView::ShowWarning(const std::string& text) { streams_.Err(TerminalMessage(text)); }
+
 void CliView::ReportOutcome(const Outcome& outcome) {
   if (!outcome.failed()) return;
   if (outcome.message) streams_.Err(TerminalMessage(outcome));

@@ -40,6 +40,7 @@ class CliView final : public HeadlessView {
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
   // Every message the core shows tells of something that went wrong.
   void ShowMessage(const std::string& text) override;
+  void ShowWarning(const std::string& text) override;
   CloseAnswer AskSaveBeforeClosing(const std::string&) override { return CloseAnswer::kCancel; }
   void ReportOutcome(const Outcome& outcome) override;
 

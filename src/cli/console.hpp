@@ -15,9 +15,22 @@ namespace tarnwick::cli {
 // before a long wait is seen before it.
 class CliStreams {
  public:
+  // How writing to Out has gone so far.
+  enum class OutState {
+    kOk,
+    kBrokenPipe,  // the reader went away: the program stops saying anything
+    kFailed,      // a write failed otherwise (a full disk, a closed output)
+  };
+
   virtual ~CliStreams() = default;
   virtual void Out(std::string_view utf8) = 0;
   virtual void Err(std::string_view utf8) = 0;
+  // After the first failure Out writes nothing more; this tells it, and
+  // `why` (UTF-8) says what the system reported.
+  virtual OutState OutResult(std::string* why) const {
+    (void)why;
+    return OutState::kOk;
+  }
 };
 
 // The process's own standard output and error. On Windows a console gets
@@ -28,7 +41,17 @@ class ConsoleStreams final : public CliStreams {
  public:
   void Out(std::string_view utf8) override;
   void Err(std::string_view utf8) override;
+  OutState OutResult(std::string* why) const override;
+
+ private:
+  OutState outState_ = OutState::kOk;
+  std::string outWhy_;
 };
+
+// Reads all of standard input into `text`. False when it cannot be read (it
+// is closed, or a read fails), with `why` (UTF-8) saying so; an empty input
+// is read as the empty text.
+bool ReadStandardInput(std::string* text, std::string* why);
 
 // The arguments after the program's name, in UTF-8. On Windows they are
 // taken from the UTF-16 command line, so that no character is lost to the

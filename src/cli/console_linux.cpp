@@ -1,3 +1,4 @@
+#include <string.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,20 +8,50 @@
 namespace tarnwick::cli {
 namespace {
 
-void WriteAll(int fd, std::string_view bytes) {
+// 0 once every byte is written, else the error number of the write that failed.
+int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    // A closed pipe or a full disk: there is nowhere left to say so.
-    if (n <= 0) return;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return 0;
 }
 
 }  // namespace
 
-void ConsoleStreams::Out(std::string_view utf8) { WriteAll(STDOUT_FILENO, utf8); }
+void ConsoleStreams::Out(std::string_view utf8) {
+  if (outState_ != OutState::kOk) return;
+  if (const int error = WriteAll(STDOUT_FILENO, utf8); error != 0) {
+    outState_ = error == EPIPE ? OutState::kBrokenPipe : OutState::kFailed;
+    outWhy_ = ::strerror(error);
+  }
+}
+
+// Standard error has nowhere left to say that it failed.
 void ConsoleStreams::Err(std::string_view utf8) { WriteAll(STDERR_FILENO, utf8); }
+
+CliStreams::OutState ConsoleStreams::OutResult(std::string* why) const {
+  *why = outWhy_;
+  return outState_;
+}
+
+bool ReadStandardInput(std::string* text, std::string* why) {
+  text->clear();
+  char chunk[65536];
+  while (true) {
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = errno == EBADF ? std::string("standard input is closed") : std::string(::strerror(errno));
+      return false;
+    }
+    if (n == 0) return true;
+    text->append(chunk, static_cast<std::size_t>(n));
+  }
+}
 
 std::vector<std::string> NativeArguments(int argc, char** argv) {
   std::vector<std::string> arguments;

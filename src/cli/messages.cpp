@@ -46,6 +46,17 @@ constexpr Gloss kGlosses[] = {
      "folder and try again"},
     {TextId::kReasonPathNotConvertible, "the path has characters that cannot be converted"},
     {TextId::kReasonFileNotOpen, "the file is not open"},
+    {TextId::kMsgFileReadOnly, "the parameter file is read-only; the changes were not saved"},
+    {TextId::kReasonReadOnlyMode,
+     "the file's permissions forbid writing; to save, allow writing first (for example "
+     "chmod u+w on the file) and open it again"},
+    {TextId::kReasonReadOnlyAttribute,
+     "the file has the read-only attribute; to save, clear it in the file's properties and "
+     "open it again"},
+    {TextId::kReasonNotRegularFile, "not a regular file"},
+    {TextId::kMsgBackupMayBelongElsewhere,
+     "the backup AdjustParam.dat.bak already exists and may be another file's backup, not "
+     "this file's"},
 };
 
 std::string Utf8(std::string_view gbk) { return GbkToUtf8Lossy(gbk); }

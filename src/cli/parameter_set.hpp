@@ -11,6 +11,7 @@
 // first "=". A UTF-8 byte order mark and CR line ends are allowed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,11 @@ struct ParsedSet {
   std::vector<InputError> errors;
 };
 ParsedSet ParseParameterSet(std::string_view utf8);
+
+// The text of a set file in UTF-8: UTF-16 (little- or big-endian) after its
+// byte order mark, UTF-8 (with or without its mark) as it is, and otherwise
+// GBK, as Chinese Windows editors save it. nullopt when it is none of these,
+// with `why` naming the encoding problem and its line.
+std::optional<std::string> DecodeSetText(std::string_view bytes, std::string* why);
 
 }  // namespace tarnwick::cli

@@ -112,6 +112,83 @@ std::string KeysOfSource(const std::vector<CliParameter>& parameters) {
   return out.empty() ? "none" : out;
 }
 
+// The text's characters: UTF-8 decoded, a byte that is no UTF-8 taken alone.
+std::u32string Characters(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    bool valid = length > 0 && i + length <= utf8.size();
+    for (std::size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+    if (!valid) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+char32_t FoldAscii(char32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// Whether `text` matches the shell pattern `pattern`: * any run, ? one
+// character, [abc], [a-z] and [!...] one of a set; ASCII case is ignored.
+bool GlobMatches(std::u32string_view pattern, std::u32string_view text) {
+  std::size_t p = 0, t = 0;
+  std::size_t starP = std::u32string_view::npos, starT = 0;
+  while (t < text.size()) {
+    bool step = false;
+    if (p < pattern.size() && pattern[p] == U'*') {
+      starP = p++;
+      starT = t;
+      continue;
+    }
+    if (p < pattern.size() && pattern[p] == U'?') {
+      step = true;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == U'[') {
+      std::size_t q = p + 1;
+      const bool negate = q < pattern.size() && (pattern[q] == U'!' || pattern[q] == U'^');
+      if (negate) ++q;
+      bool in = false;
+      bool first = true;
+      while (q < pattern.size() && (first || pattern[q] != U']')) {
+        first = false;
+        const char32_t low = FoldAscii(pattern[q]);
+        char32_t high = low;
+        if (q + 2 < pattern.size() && pattern[q + 1] == U'-' && pattern[q + 2] != U']') {
+          high = FoldAscii(pattern[q + 2]);
+          q += 2;
+        }
+        const char32_t c = FoldAscii(text[t]);
+        if (c >= low && c <= high) in = true;
+        ++q;
+      }
+      if (q < pattern.size() && in != negate) {
+        step = true;
+        p = q + 1;
+      }
+    } else if (p < pattern.size() && FoldAscii(pattern[p]) == FoldAscii(text[t])) {
+      step = true;
+      ++p;
+    }
+    if (step) {
+      ++t;
+    } else if (starP != std::u32string_view::npos) {
+      p = starP + 1;
+      t = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
+  return p == pattern.size();
+}
+
 }  // namespace
 
 std::vector<CliParameter> ListedParameters(const App& app) {
@@ -204,12 +281,27 @@ KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
       }
       if (found == parameters.size()) {
         match.indexes.clear();
+        match.notHeldHere = true;
         match.error = KeyOf(range->pair, index) + " is not among the parameters of " +
                       (app.sourceState.sourceMode == SourceMode::kLive ? "the running game" : "this file") +
                       " (" + KeysOfSource(parameters) + ")";
         return match;
       }
       match.indexes.push_back(found);
+    }
+    return match;
+  }
+  // A pattern: every parameter whose key or name it matches.
+  if (keyUtf8.find_first_of("*?[") != std::string_view::npos) {
+    const std::u32string pattern = Characters(keyUtf8);
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      if (GlobMatches(pattern, Characters(parameters[i].key)) ||
+          GlobMatches(pattern, Characters(GbkToUtf8Lossy(parameters[i].name)))) {
+        match.indexes.push_back(i);
+      }
+    }
+    if (match.indexes.empty()) {
+      match.error = "no parameter's key or name matches the pattern \"" + shown + "\"";
     }
     return match;
   }
@@ -235,10 +327,31 @@ KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
 }
 
 ValueText ParseValueText(std::string_view utf8) {
-  const std::optional<std::string> gbk = Utf8ToGbk(utf8);
-  if (!gbk) return {std::nullopt, "\"" + std::string(utf8) + "\" is not a number"};
-  if (const std::optional<std::int32_t> value = LeadingDecimal(*gbk)) return {*value, std::string()};
-  return {std::nullopt, "\"" + std::string(utf8) + "\" is not a number (a value is a decimal integer)"};
+  const std::string shown(utf8);
+  std::string_view text = utf8;
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  // from_chars takes no sign of its own here: the one sign was taken above.
+  std::uint64_t magnitude = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, magnitude, base);
+  const bool whole = !text.empty() && text.front() != '+' && text.front() != '-' && stop == end &&
+                     error == std::errc();
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+  if (!whole || magnitude > limit) {
+    return {std::nullopt, "\"" + shown + "\" is not a whole number from -2147483648 to 2147483647 " +
+                              "(decimal with an optional sign, or hexadecimal after 0x)"};
+  }
+  const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  return {static_cast<std::int32_t>(value), std::string()};
 }
 
 EditPlan PlanEdits(const App& app, const std::vector<CliParameter>& parameters,

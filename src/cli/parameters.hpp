@@ -5,11 +5,12 @@
 // Keys: "LP1".."LP6" and "LP[1]".."LP[467]" (ASCII case ignored); ranges
 // "LP1-6" (also "LP1-LP6"), "LP[3-9]" (also "LP[3]-LP[9]"); a catalogue name,
 // when exactly one parameter has it; "@OFFSET", the parameter at that file
-// offset or game address, in decimal or with "0x" in hexadecimal.
-// Values: what the edit dialog makes of a text (DecimalTextToInt: the
-// leading decimal integer, full-width digits folded, wrapping at 32 bits),
-// except that a text without a leading number is refused rather than taken
-// as 0.
+// offset or game address, in decimal or with "0x" in hexadecimal; a shell
+// pattern (*, ?, [...]) that is not one of these: every parameter whose key
+// or name (UTF-8) it matches, ASCII case ignored ("LP[1-9]" stays a range).
+// Values: whole numbers from -2147483648 to 2147483647, in decimal with an
+// optional sign, or in hexadecimal after "0x" (also with a sign); a script's
+// value is never guessed at, so any other text is refused.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +52,15 @@ std::int32_t ValueInImage(const App& app, std::string_view image, const CliParam
 struct KeyMatch {
   std::vector<std::size_t> indexes;
   std::string error;
+  // The key is a parameter of the file layout that this source does not list
+  // (LP1..LP5 in live mode).
+  bool notHeldHere = false;
 };
 KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
                     std::string_view keyUtf8);
 
-// The value a text stands for, or why it stands for none (English, UTF-8).
+// The value a text stands for, or why it stands for none (English, UTF-8):
+// the whole text is the number, in the 32-bit signed range.
 struct ValueText {
   std::optional<std::int32_t> value;
   std::string error;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -26,18 +27,24 @@ constexpr const char* kFooter = R"(Keys:
   NAME                       the parameter with this catalogue name, if only one has it
   @OFFSET                    the parameter at this file offset, or in live mode at this
                              game address (decimal, or hexadecimal after 0x)
+  PATTERN                    every parameter whose key or name matches a shell pattern
+                             (*, ?, [a-z], [!0-9]; quote it): '*速度*', 'LP?'. A text
+                             that is also a key or range above (LP[1-9]) is that.
   Live mode lists LP6 and LP[1]..LP[467] only.
-Values: decimal integers, read as the edit dialog reads them (the leading integer;
-  full-width digits count; digits beyond 32 bits wrap). A text without a leading
-  number is an error.
-Parameter sets (export, apply): UTF-8 text, one KEY=VALUE a line, "#" starts a comment.
+Values: whole numbers from -2147483648 to 2147483647, decimal with an optional sign
+  (-12, +7) or hexadecimal after 0x (0x1F); any other text (1.5, 12abc, a number out
+  of range) is an error that names it, and nothing is written.
+Parameter sets (export, apply): text, one KEY=VALUE a line, "#" starts a comment;
+  export writes UTF-8, apply also reads UTF-16 with a byte order mark and GBK.
 Names and comments come from San12.ini beside the program, or from --ini PATH.
 Exit codes:
   0  done
-  1  usage: the command line is wrong
+  1  usage: the command line is wrong; or standard output could not be written
+     (a full disk, a closed output; a reader that goes away is not an error); or
+     diff --exit-code found differences
   2  input or I/O failure: a file not openable, a value not written, a bad key,
      value or line
-  3  the game is not running, or not accessible)";
+  3  the game is not running, or not accessible, or it exited during live repair)";
 
 // What the command line gave, for the command it names.
 struct Arguments {
@@ -48,9 +55,14 @@ struct Arguments {
   bool csv = false;
   std::optional<std::string> match;
   bool changed = false;
+  bool value = false;
+  bool exitCode = false;
   bool dryRun = false;
+  bool force = false;
+  bool strict = false;
   bool all = false;
   bool once = false;
+  bool follow = false;
   std::vector<std::string> keys;
   std::string setPath;
   int interval = 0;
@@ -58,6 +70,59 @@ struct Arguments {
   std::string correction;
   std::string rate;
 };
+
+// The number of single-character edits that turn `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Why the command named by the arguments is not one of `parent`'s, with the
+// nearest of its commands suggested; empty when the arguments name one (or
+// none, which the parser then reports).
+std::string UnknownCommand(CLI::App& parent, const std::vector<std::string>& arguments, std::size_t from,
+                           const std::string& prefix) {
+  for (std::size_t i = from; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (word == "--ini") {
+      ++i;
+      continue;
+    }
+    if (word.starts_with("-")) continue;
+    std::vector<std::string> names;
+    for (const CLI::App* command : parent.get_subcommands({})) names.push_back(command->get_name());
+    for (const std::string& name : names) {
+      if (name == word) {
+        CLI::App* sub = parent.get_subcommand(name);
+        return sub->get_subcommands({}).empty() ? std::string()
+                                                 : UnknownCommand(*sub, arguments, i + 1, prefix + name + " ");
+      }
+    }
+    std::string nearest;
+    std::size_t best = 3;  // farther than two edits is no suggestion
+    for (const std::string& name : names) {
+      const std::size_t distance = EditDistance(word, name);
+      if (distance < best) {
+        best = distance;
+        nearest = name;
+      }
+    }
+    std::string why = "unknown command \"" + prefix + word + "\"";
+    if (!nearest.empty()) why += "; did you mean \"" + prefix + nearest + "\"?";
+    return why + " (" + std::string(kProgramName) + " " + prefix + "--help lists the commands)";
+  }
+  return std::string();
+}
 
 }  // namespace
 
@@ -90,6 +155,14 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   auto dryRunFlag = [&](CLI::App* command) {
     command->add_flag("--dry-run", a.dryRun, "show what would be written; write nothing");
   };
+  auto writeFlags = [&](CLI::App* command, bool live) {
+    dryRunFlag(command);
+    if (!live) {
+      command->add_flag("--force", a.force,
+                        "write values past the end of a file shorter than the table, growing it");
+    }
+  };
+  auto writeOptions = [&]() { return WriteOptions{a.dryRun, a.force, a.strict}; };
   auto againstOptions = [&](CLI::App* command, const char* otherName, const char* otherHelp) {
     CLI::Option* other = command->add_option(otherName, a.other, otherHelp);
     command->add_flag("--stock", a.stock, "compare with the verified stock values")->excludes(other);
@@ -112,15 +185,14 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         parent, "list", "print every parameter",
         std::string("Prints every parameter of ") + sourceName +
             ", one a line: key, location (file\noffset, or game address), value, stock value "
-            "(empty when no verified stock image\nis known), name and comment, tab-separated.\n"
-            "--csv: the columns key,name,comment,offset,value,stock (address for offset in\n"
-            "live mode), with a header line. --json: {\"source\": \"file\" or \"live\",\n"
-            "\"parameters\": [{\"key\", \"name\", \"comment\", \"offset\" or \"address\", \"value\",\n"
-            "\"stock\" (null when unknown)}]}. Names and fields stay as they are across versions.\n"
-            "--match TEXT: only the parameters whose name, key (LP3, LP[12], also LP12 or 12)\n"
-            "or comment contains TEXT, ASCII letters in either case, as the window's find box.\n"
-            "--changed: only the parameters whose value differs from the stock value (fails\n"
-            "when no verified stock image is known).");
+            "(empty when no verified stock image\nis known), name and comment, tab-separated; a TAB, "
+            "line end or backslash in a\nname or comment is written \\t, \\n, \\r, \\\\.\n"
+            "--csv: the same columns key,offset,value,stock,name,comment (address for offset\n"
+            "in live mode) with a header line, in UTF-8 with a byte order mark, so that Excel\n"
+            "and LibreOffice open it with the Chinese names intact (double-click it, or in\n"
+            "LibreOffice choose UTF-8). --json: {\"source\": \"file\" or \"live\", \"parameters\":\n"
+            "[{\"key\", \"offset\" or \"address\", \"value\", \"stock\" (null when unknown), \"name\",\n"
+            "\"comment\"}]}. Names and fields stay as they are across versions.");
     if (!live) fileArgument(list);
     CLI::Option* json = list->add_flag("--json", a.json, "as JSON");
     list->add_flag("--csv", a.csv, "as CSV with a header line")->excludes(json);
@@ -134,10 +206,19 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     });
 
     CLI::App* get = command(parent, "get", "print parameters",
-                            "Prints the chosen parameters as a parameter set: KEY=VALUE  # name");
+                            "Prints the chosen parameters as a parameter set: KEY=VALUE  # name.\n"
+                            "--value: only the values, one a line, for scripts. --json: {\"source\",\n"
+                            "\"parameters\": [{\"key\", \"value\", \"name\"}]}.");
     if (!live) fileArgument(get);
     keysArgument(get, true);
-    get->callback([&, source]() { run = [&, source]() { return GetVerb(context, source(), a.keys); }; });
+    CLI::Option* getValue = get->add_flag("--value", a.value, "print only the values, one a line");
+    get->add_flag("--json", a.json, "as JSON")->excludes(getValue);
+    get->callback([&, source]() {
+      run = [&, source]() {
+        return GetVerb(context, source(), a.keys,
+                       a.value ? GetFormat::kValue : a.json ? GetFormat::kJson : GetFormat::kSet);
+      };
+    });
 
     CLI::App* set = command(
         parent, "set", "give parameters new values and save them",
@@ -147,9 +228,9 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         "value that was not written.");
     if (!live) fileArgument(set);
     set->add_option("KEY=VALUE", a.keys, "the new values")->required();
-    dryRunFlag(set);
+    writeFlags(set, live);
     set->callback([&, source]() {
-      run = [&, source]() { return SetVerb(context, source(), a.keys, a.dryRun); };
+      run = [&, source]() { return SetVerb(context, source(), a.keys, writeOptions()); };
     });
 
     CLI::App* diff = command(
@@ -161,11 +242,12 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     if (!live) fileArgument(diff);
     againstOptions(diff, "OTHER", "the AdjustParam.dat to compare with");
     diff->add_flag("--json", a.json, "as JSON");
+    diff->add_flag("--exit-code", a.exitCode, "exit with 1 when there are differences, as git diff does");
     diff->callback([&, source]() {
       run = [&, source]() {
         Against against;
         if (!a.other.empty()) against.file = a.other;
-        return DiffVerb(context, source(), against, a.json);
+        return DiffVerb(context, source(), against, a.json, a.exitCode);
       };
     });
 
@@ -192,12 +274,19 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         parent, "apply", "save the values of a parameter set",
         "Checks every line of the parameter set SET first. If any line is bad, names each bad\n"
         "line (number, text and why), writes nothing and exits with 2; otherwise saves the\n"
-        "values as set does.");
+        "values as set does. Sets are UTF-8, UTF-16 with a byte order mark, or GBK. On the\n"
+        "game, the entries it does not hold (LP1..LP5 of a set exported from a file) are\n"
+        "skipped with one warning, unless --strict.");
     if (!live) fileArgument(apply);
     apply->add_option("SET", a.setPath, "the parameter set; - reads it from standard input")->required();
-    dryRunFlag(apply);
+    writeFlags(apply, live);
+    if (live) {
+      apply->add_flag("--strict", a.strict,
+                      "refuse a set that names parameters the game does not hold (LP1..LP5) instead of "
+                      "skipping them");
+    }
     apply->callback([&, source]() {
-      run = [&, source]() { return ApplyVerb(context, source(), a.setPath, a.dryRun); };
+      run = [&, source]() { return ApplyVerb(context, source(), a.setPath, writeOptions()); };
     });
 
     CLI::App* restore = command(
@@ -207,10 +296,10 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     if (!live) fileArgument(restore);
     CLI::Option* keys = keysArgument(restore, false);
     restore->add_flag("--all", a.all, "every parameter")->excludes(keys);
-    dryRunFlag(restore);
+    writeFlags(restore, live);
     restore->callback([&, source, restore]() {
       if (a.keys.empty() && !a.all) throw CLI::ValidationError(restore->get_name(), "give KEY... or --all");
-      run = [&, source]() { return RestoreVerb(context, source(), a.keys, a.all, a.dryRun); };
+      run = [&, source]() { return RestoreVerb(context, source(), a.keys, a.all, writeOptions()); };
     });
   };
 
@@ -225,14 +314,19 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   CLI::App* repair = command(
       live, "repair", "run the battlefield coordinate repair",
       "Runs the battlefield coordinate repair (\"修复战场坐标\") until interrupted (Ctrl+C),\n"
-      "printing a line for each record repaired: record N: first axis repaired.");
+      "printing a line for each record repaired: record N: first axis repaired. When the\n"
+      "game exits or restarts, says so and exits with 3, or with --follow waits for it.");
   repair->add_option("--interval", a.interval, "milliseconds between two repairs (default 1000)")
       ->check(CLI::Range(1, 86400000))
       ->type_name("MS");
-  repair->add_flag("--once", a.once, "repair once and exit");
+  CLI::Option* once = repair->add_flag("--once", a.once, "repair once and exit");
+  repair->add_flag("--follow", a.follow,
+                   "when the game exits, wait for it to start again and go on repairing")
+      ->excludes(once);
   repair->callback([&]() {
     run = [&]() {
-      return RepairVerb(context, a.interval > 0 ? std::optional<int>(a.interval) : std::nullopt, a.once);
+      return RepairVerb(context, a.interval > 0 ? std::optional<int>(a.interval) : std::nullopt, a.once,
+                        a.follow);
     };
   });
 
@@ -240,7 +334,8 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       live, "items", "print or change the troop cap, its correction and the wounded-soldier rate",
       "Prints the memory items of \"内存项目\": the troop cap, the troop-cap correction and the\n"
       "wounded-soldier rate in percent. With options, applies them as the dialog's \"应用修改\"\n"
-      "does (each value limited to its box's range) and prints what the game then holds.");
+      "does, writing only the values given (one that its box cannot hold is an error),\n"
+      "and prints what the game then holds.");
   CLI::Option* troopCap = items->add_option("--troop-cap", a.troopCap, "the troop cap (16-bit)")->type_name("N");
   CLI::Option* correction =
       items->add_option("--correction", a.correction, "the troop-cap correction (32-bit)")->type_name("N");
@@ -263,6 +358,11 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   for (CLI::App* command : app.get_subcommands({})) {
     command->fallthrough();
     for (CLI::App* sub : command->get_subcommands({})) sub->fallthrough();
+  }
+
+  if (const std::string unknown = UnknownCommand(app, arguments, 0, ""); !unknown.empty()) {
+    context.streams.Err(ErrorLine(unknown));
+    return kExitUsage;
   }
 
   std::vector<const char*> argv{kProgramName.data()};
@@ -290,7 +390,17 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     }
     context.settingsPath = *path;
   }
-  return run ? run() : kExitUsage;
+  const int code = run ? run() : kExitUsage;
+  std::string why;
+  switch (context.streams.OutResult(&why)) {
+    case CliStreams::OutState::kOk:
+    case CliStreams::OutState::kBrokenPipe:  // the reader has all it wanted
+      return code;
+    case CliStreams::OutState::kFailed:
+      break;
+  }
+  context.streams.Err(ErrorLine("cannot write to standard output: " + why));
+  return kExitOutput;
 }
 
 }  // namespace tarnwick::cli

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/cli_view.hpp"
+#include "cli/console.hpp"
 #include "process/process_memory.hpp"
 #include "shell/app.hpp"
 
@@ -29,9 +30,13 @@ struct Source {
   std::string file;  // UTF-8; file mode only
 };
 
+// Whether a command may write the parameter file. Either way the command
+// line writes nothing else: no settings, no stock copy beside the program.
+enum class Access { kRead, kWrite };
+
 class Session {
  public:
-  explicit Session(const CliContext& context);
+  Session(const CliContext& context, Access access);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -41,12 +46,19 @@ class Session {
   CliView& view() { return view_; }
 
   // Opens the file ("打开AdjustParam.dat") or attaches to the game ("Attch
-  // to San12"). False when it could not; the failure has been reported.
+  // to San12"). False when it could not; the failure has been reported. A
+  // file shorter than the table is loaded (its missing values read 0) and
+  // said to be short on stderr.
   bool Load(const Source& source);
+
+  // The length of the opened file when it is shorter than the table; nullopt
+  // for a whole file, or in live mode.
+  std::optional<std::int64_t> ShortFileLength() const;
 
   int exitCode() const { return view_.exitCode(); }
 
  private:
+  CliStreams& streams_;
   CliView view_;
   App app_;
 };

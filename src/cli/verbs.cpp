@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/console.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/messages.hpp"
@@ -69,6 +70,27 @@ std::optional<std::map<std::string, std::int32_t>> ValuesAgainst(Session& sessio
   return values;
 }
 
+// A field of the tab-separated text output: a TAB, line end or backslash in
+// it is written as \t, \n, \r or \\, so that every line keeps its columns.
+std::string TextField(std::string_view text) {
+  std::string field;
+  field.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\t': field += "\\t"; break;
+      case '\n': field += "\\n"; break;
+      case '\r': field += "\\r"; break;
+      case '\\': field += "\\\\"; break;
+      default: field += c;
+    }
+  }
+  return field;
+}
+
+// The UTF-8 byte order mark that CSV output starts with: Excel takes a CSV
+// file without it for the system's code page and garbles the names.
+constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
+
 std::string CsvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
@@ -81,7 +103,7 @@ std::string CsvField(std::string_view text) {
 
 // "KEY<TAB>NAME<TAB>BEFORE<TAB>AFTER": a change, or a difference.
 std::string ChangeLine(const CliParameter& p, std::int32_t before, std::int32_t after) {
-  return p.key + "\t" + Utf8(p.name) + "\t" + FormatDecimal(before) + "\t" + FormatDecimal(after) + "\n";
+  return p.key + "\t" + TextField(Utf8(p.name)) + "\t" + FormatDecimal(before) + "\t" + FormatDecimal(after) + "\n";
 }
 
 void ReportInputErrors(CliStreams& streams, std::string_view what, std::vector<InputError> errors) {
@@ -96,7 +118,8 @@ void ReportInputErrors(CliStreams& streams, std::string_view what, std::vector<I
 // change from its value in `before`, and names on stderr every one that was
 // not written.
 int CommitPendingEdits(const CliContext& context, Session& session,
-                       const std::vector<CliParameter>& before, bool dryRun) {
+                       const std::vector<CliParameter>& before, const WriteOptions& options) {
+  const bool dryRun = options.dryRun;
   const std::vector<ParameterEntry> pending = session.app().pendingEdits;
   auto parameterAt = [&](std::int32_t location) -> const CliParameter* {
     for (const CliParameter& p : before) {
@@ -111,6 +134,21 @@ int CommitPendingEdits(const CliContext& context, Session& session,
   if (pending.empty()) {
     context.streams.Err(ErrorLine("nothing to change: every value is already as asked"));
     return session.exitCode();
+  }
+  // A value past the end of a short file would grow it with zeros before it.
+  if (const std::optional<std::int64_t> length = session.ShortFileLength(); length && !options.force) {
+    std::vector<InputError> beyond;
+    for (const ParameterEntry& edit : pending) {
+      if (std::int64_t{edit.location} + 4 <= *length) continue;
+      const CliParameter* p = parameterAt(edit.location);
+      beyond.push_back({0, (p ? p->key : FormatDecimal(edit.location)) + " lies past the end of the file (" +
+                               FormatDecimal(*length) + " bytes); --force writes it, growing the file"});
+    }
+    if (!beyond.empty()) {
+      ReportInputErrors(context.streams, "cannot write past the end of a short file", std::move(beyond));
+      session.view().RaiseExitCode(kExitInput);
+      return session.exitCode();
+    }
   }
   if (dryRun) {
     for (const ParameterEntry& edit : pending) context.streams.Out(line(edit));
@@ -147,7 +185,7 @@ void MakeEdits(Session& session, const std::vector<CliParameter>& parameters,
 
 int EditAndCommit(const CliContext& context, Session& session, const std::vector<CliParameter>& parameters,
                   const std::vector<Assignment>& assignments, std::vector<InputError> inputErrors,
-                  std::string_view what, bool dryRun) {
+                  std::string_view what, const WriteOptions& options) {
   EditPlan plan = PlanEdits(session.app(), parameters, assignments);
   inputErrors.insert(inputErrors.end(), plan.errors.begin(), plan.errors.end());
   if (!inputErrors.empty()) {
@@ -156,22 +194,37 @@ int EditAndCommit(const CliContext& context, Session& session, const std::vector
     return session.exitCode();
   }
   MakeEdits(session, parameters, plan.edits);
-  return CommitPendingEdits(context, session, parameters, dryRun);
+  return CommitPendingEdits(context, session, parameters, options);
 }
 
 std::optional<std::string> ReadSetText(const std::string& path, std::string* why) {
+  std::string text;
   if (path == "-") {
-    std::ostringstream text;
-    text << std::cin.rdbuf();
-    return text.str();
+    if (!ReadStandardInput(&text, why)) {
+      *why = "cannot read the parameter set from standard input: " + *why;
+      return std::nullopt;
+    }
+    return text;
   }
-  const std::u8string utf8(path.begin(), path.end());
-  std::ifstream in(std::filesystem::path(utf8), std::ios::binary);
+  namespace fs = std::filesystem;
+  const fs::path native(std::u8string(path.begin(), path.end()));
+  std::error_code error;
+  const fs::file_status status = fs::status(native, error);
+  if (error) {
+    *why = "cannot open the parameter set " + path + ": " + error.message();
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    *why = "cannot read the parameter set " + path + ": " +
+           (fs::is_directory(status) ? "it is a folder" : "it is not a regular file");
+    return std::nullopt;
+  }
+  std::ifstream in(native, std::ios::binary);
   if (!in) {
     *why = "cannot open the parameter set " + path;
     return std::nullopt;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
     *why = "cannot read the parameter set " + path;
     return std::nullopt;
@@ -183,7 +236,7 @@ std::optional<std::string> ReadSetText(const std::string& path, std::string* why
 
 int ListVerb(const CliContext& context, const Source& source, ListFormat format,
              const ListChoice& choice) {
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const App& app = session.app();
   const SourceMode mode = app.sourceState.sourceMode;
@@ -205,17 +258,17 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
       for (const CliParameter& p : parameters) {
         const std::optional<std::int32_t> stock = stockOf(p);
         out += p.key + "\t" + LocationText(mode, p.location) + "\t" + FormatDecimal(p.value) + "\t" +
-               (stock ? FormatDecimal(*stock) : std::string()) + "\t" + Utf8(p.name) + "\t" +
-               Utf8(p.comment) + "\n";
+               (stock ? FormatDecimal(*stock) : std::string()) + "\t" + TextField(Utf8(p.name)) + "\t" +
+               TextField(Utf8(p.comment)) + "\n";
       }
       break;
     case ListFormat::kCsv:
-      out = std::string("key,name,comment,") + locationField + ",value,stock\n";
+      out = std::string(kCsvByteOrderMark) + "key," + locationField + ",value,stock,name,comment\n";
       for (const CliParameter& p : parameters) {
         const std::optional<std::int32_t> stock = stockOf(p);
-        out += CsvField(p.key) + "," + CsvField(Utf8(p.name)) + "," + CsvField(Utf8(p.comment)) + "," +
-               LocationText(mode, p.location) + "," + FormatDecimal(p.value) + "," +
-               (stock ? FormatDecimal(*stock) : std::string()) + "\n";
+        out += CsvField(p.key) + "," + LocationText(mode, p.location) + "," + FormatDecimal(p.value) + "," +
+               (stock ? FormatDecimal(*stock) : std::string()) + "," + CsvField(Utf8(p.name)) + "," +
+               CsvField(Utf8(p.comment)) + "\n";
       }
       break;
     case ListFormat::kJson: {
@@ -224,11 +277,11 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
         const std::optional<std::int32_t> stock = stockOf(p);
         Json item;
         item["key"] = p.key;
-        item["name"] = Utf8(p.name);
-        item["comment"] = Utf8(p.comment);
         item[locationField] = static_cast<std::uint32_t>(p.location);
         item["value"] = p.value;
         item["stock"] = stock ? Json(*stock) : Json(nullptr);
+        item["name"] = Utf8(p.name);
+        item["comment"] = Utf8(p.comment);
         list.push_back(std::move(item));
       }
       Json root;
@@ -242,17 +295,35 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
   return session.exitCode();
 }
 
-int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys) {
-  Session session(context);
+int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys,
+            GetFormat format) {
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const std::vector<CliParameter> parameters = ListedParameters(session.app());
   std::string out;
+  Json chosen = Json::array();
   std::vector<InputError> errors;
   for (const std::string& key : keys) {
     const KeyMatch match = ResolveKey(session.app(), parameters, key);
     if (!match.error.empty()) errors.push_back({0, match.error});
     for (std::size_t i : match.indexes) {
-      out += ParameterSetLine(parameters[i].key, parameters[i].value, Utf8(parameters[i].name));
+      const CliParameter& p = parameters[i];
+      switch (format) {
+        case GetFormat::kSet:
+          out += ParameterSetLine(p.key, p.value, Utf8(p.name));
+          break;
+        case GetFormat::kValue:
+          out += FormatDecimal(p.value) + "\n";
+          break;
+        case GetFormat::kJson: {
+          Json item;
+          item["key"] = p.key;
+          item["value"] = p.value;
+          item["name"] = Utf8(p.name);
+          chosen.push_back(std::move(item));
+          break;
+        }
+      }
     }
   }
   if (!errors.empty()) {
@@ -260,12 +331,18 @@ int GetVerb(const CliContext& context, const Source& source, const std::vector<s
     session.view().RaiseExitCode(kExitInput);
     return session.exitCode();
   }
+  if (format == GetFormat::kJson) {
+    Json root;
+    root["source"] = session.app().sourceState.sourceMode == SourceMode::kLive ? "live" : "file";
+    root["parameters"] = std::move(chosen);
+    out = DumpJson(root);
+  }
   context.streams.Out(out);
   return session.exitCode();
 }
 
 int SetVerb(const CliContext& context, const Source& source,
-            const std::vector<std::string>& assignments, bool dryRun) {
+            const std::vector<std::string>& assignments, const WriteOptions& options) {
   std::vector<Assignment> wanted;
   std::vector<InputError> errors;
   for (const std::string& argument : assignments) {
@@ -276,14 +353,15 @@ int SetVerb(const CliContext& context, const Source& source,
     }
     wanted.push_back({argument, argument.substr(0, equals), argument.substr(equals + 1), 0});
   }
-  Session session(context);
+  Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
   return EditAndCommit(context, session, ListedParameters(session.app()), wanted, std::move(errors),
-                       "cannot set these values", dryRun);
+                       "cannot set these values", options);
 }
 
-int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json) {
-  Session session(context);
+int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json,
+             bool exitCode) {
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   const std::optional<std::map<std::string, std::int32_t>> others =
       ValuesAgainst(session, against);
@@ -304,15 +382,18 @@ int DiffVerb(const CliContext& context, const Source& source, const Against& aga
   if (json) {
     Json root;
     root["against"] = against.file ? *against.file : std::string("stock");
+    const bool differ = !differences.empty();
     root["differences"] = std::move(differences);
     out = DumpJson(root);
+    context.streams.Out(out);
+    return exitCode && differ && session.exitCode() == kExitDone ? kExitDiffers : session.exitCode();
   }
   context.streams.Out(out);
-  return session.exitCode();
+  return exitCode && !out.empty() && session.exitCode() == kExitDone ? kExitDiffers : session.exitCode();
 }
 
 int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom) {
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   std::optional<std::map<std::string, std::int32_t>> others;
   if (changedFrom.file || changedFrom.stock) {
@@ -332,23 +413,47 @@ int ExportVerb(const CliContext& context, const Source& source, const Against& c
 }
 
 int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,
-              bool dryRun) {
+              const WriteOptions& options) {
   std::string why;
   const std::optional<std::string> text = ReadSetText(setPath, &why);
   if (!text) {
     context.streams.Err(ErrorLine(why));
     return kExitInput;
   }
-  ParsedSet set = ParseParameterSet(*text);
-  Session session(context);
+  const std::optional<std::string> utf8 = DecodeSetText(*text, &why);
+  if (!utf8) {
+    context.streams.Err(ErrorLine("cannot read the parameter set " + setPath + ": " + why));
+    return kExitInput;
+  }
+  ParsedSet set = ParseParameterSet(*utf8);
+  Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
-  return EditAndCommit(context, session, ListedParameters(session.app()), set.assignments,
-                       std::move(set.errors), "the parameter set has bad lines", dryRun);
+  const std::vector<CliParameter> parameters = ListedParameters(session.app());
+  if (source.live && !options.strict) {
+    // A set exported from a file holds the singles the game does not list
+    // (LP1..LP5); they are skipped, named once.
+    std::vector<Assignment> held;
+    std::string skipped;
+    for (Assignment& assignment : set.assignments) {
+      if (ResolveKey(session.app(), parameters, assignment.key).notHeldHere) {
+        skipped += (skipped.empty() ? "" : ", ") + assignment.key;
+      } else {
+        held.push_back(std::move(assignment));
+      }
+    }
+    set.assignments = std::move(held);
+    if (!skipped.empty()) {
+      context.streams.Err(ErrorLine("warning: skipped what the running game does not hold: " + skipped +
+                                    " (--strict refuses the set instead)"));
+    }
+  }
+  return EditAndCommit(context, session, parameters, set.assignments, std::move(set.errors),
+                       "the parameter set has bad lines", options);
 }
 
 int RestoreVerb(const CliContext& context, const Source& source,
-                const std::vector<std::string>& keys, bool all, bool dryRun) {
-  Session session(context);
+                const std::vector<std::string>& keys, bool all, const WriteOptions& options) {
+  Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
   const std::vector<CliParameter> parameters = ListedParameters(session.app());
   std::vector<int> rows;
@@ -369,46 +474,98 @@ int RestoreVerb(const CliContext& context, const Source& source,
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (!RunCommand(session.app(), Command::kRestoreStock, rows).done()) return session.exitCode();
-  return CommitPendingEdits(context, session, parameters, dryRun);
+  return CommitPendingEdits(context, session, parameters, options);
 }
 
-int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once) {
-  Session session(context);
-  if (!session.Load(Source{true, std::string()})) return session.exitCode();
-  if (!RunCommand(session.app(), Command::kCoordinateRepair).done()) return session.exitCode();
-  const int interval = intervalMs.value_or(session.view().repairPeriod());
-  std::optional<bool> examining;
-  auto tick = [&]() {
-    const RepairReport report = OnRepairTick(session.app());
-    for (const RepairReport::Record& record : report.repaired) {
-      const char* axes = record.firstAxis && record.secondAxis ? "first and second axes"
-                         : record.firstAxis                    ? "first axis"
-                                                               : "second axis";
-      context.streams.Out("record " + std::to_string(record.index) + ": " + axes + " repaired\n");
-    }
-    // Said once when the records cannot be examined, and again whenever that changes.
-    if (examining ? *examining != report.examined : !report.examined) {
-      context.streams.Err(ErrorLine(
-          report.examined ? "examining the battlefield records"
-                          : "the battlefield records were not examined: the game is not in a battle, "
-                            "or its record table cannot be reached"));
-      examining = report.examined;
-    }
-  };
-  if (once) {
-    tick();
-    return session.exitCode();
-  }
+namespace {
+
+// Streams that say nothing, for looking for the game quietly.
+class SilentStreams final : public CliStreams {
+ public:
+  void Out(std::string_view) override {}
+  void Err(std::string_view) override {}
+};
+
+// How often --follow looks for the game again.
+constexpr int kFollowPollMs = 1000;
+
+// How one attachment's repair ended.
+enum class RepairEnd { kInterrupted, kGameGone, kFailed };
+
+}  // namespace
+
+int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once, bool follow) {
   InterruptWatch watch;
-  do {
-    tick();
-  } while (!watch.WaitFor(interval));
-  return session.exitCode();
+  // Repairs the game of one attach until interrupted or the game has gone.
+  auto repairOneGame = [&](Session& session) {
+    if (!RunCommand(session.app(), Command::kCoordinateRepair).done()) return RepairEnd::kFailed;
+    const int interval = intervalMs.value_or(session.view().repairPeriod());
+    std::optional<bool> examining;
+    auto tick = [&]() {
+      const RepairReport report = OnRepairTick(session.app());
+      if (report.gameGone) return false;
+      for (const RepairReport::Record& record : report.repaired) {
+        const char* axes = record.firstAxis && record.secondAxis ? "first and second axes"
+                           : record.firstAxis                    ? "first axis"
+                                                                 : "second axis";
+        context.streams.Out("record " + std::to_string(record.index) + ": " + axes + " repaired\n");
+      }
+      // Said once when the records cannot be examined, and again whenever that changes.
+      if (examining ? *examining != report.examined : !report.examined) {
+        context.streams.Err(ErrorLine(
+            report.examined ? "examining the battlefield records"
+                            : "the battlefield records were not examined: the game is not in a battle, "
+                              "or its record table cannot be reached"));
+        examining = report.examined;
+      }
+      return true;
+    };
+    if (once) return tick() ? RepairEnd::kInterrupted : RepairEnd::kGameGone;
+    do {
+      if (!tick()) return RepairEnd::kGameGone;
+    } while (!watch.WaitFor(interval));
+    return RepairEnd::kInterrupted;
+  };
+
+  bool first = true;
+  while (true) {
+    if (!first) {
+      // --follow: wait quietly for a game to attach to again.
+      context.streams.Err(ErrorLine("waiting for the game to start again (Ctrl+C ends)"));
+      SilentStreams silent;
+      bool found = false;
+      do {
+        Session probe(CliContext{silent, context.memory, context.programDirectory, context.settingsPath,
+                                 context.stockImage},
+                      Access::kRead);
+        found = probe.Load(Source{true, std::string()});
+      } while (!found && !watch.WaitFor(kFollowPollMs));
+      if (!found) return kExitDone;
+    }
+    Session session(context, Access::kRead);
+    if (!session.Load(Source{true, std::string()})) return session.exitCode();
+    if (!first) context.streams.Err(ErrorLine("attached to the game again"));
+    first = false;
+    switch (repairOneGame(session)) {
+      case RepairEnd::kInterrupted:
+        return session.exitCode();
+      case RepairEnd::kFailed:
+        return session.exitCode();
+      case RepairEnd::kGameGone:
+        if (follow) {
+          context.streams.Err(ErrorLine("the game has exited"));
+          continue;
+        }
+        context.streams.Err(ErrorLine("the game has exited; the repair stopped (--follow waits for it)"));
+        return kExitGame;
+    }
+  }
 }
 
 int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
-  // What each box holds once typed into: the box's own rule when it loses
-  // the focus, after the command line's check for a number.
+  // What each box holds once typed into: a whole number the box can hold,
+  // as the box itself shows it. Nothing is clamped or cut: a value the box
+  // cannot hold is refused.
   std::vector<InputError> errors;
   auto typed = [&](const std::optional<std::string>& text, const char* option,
                    IntegerBoxRange range) -> std::optional<std::string> {
@@ -418,7 +575,12 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
       errors.push_back({0, std::string(option) + ": " + value.error});
       return std::nullopt;
     }
-    return NormaliseIntegerBox(Utf8ToGbk(*text).value_or(std::string()), range);
+    if (*value.value < range.min || *value.value > range.max) {
+      errors.push_back({0, std::string(option) + ": " + *text + " does not fit the box (" +
+                               FormatDecimal(range.min) + " to " + FormatDecimal(range.max) + ")"});
+      return std::nullopt;
+    }
+    return NormaliseIntegerBox(FormatDecimal(*value.value), range);
   };
   const std::optional<std::string> troopCap = typed(request.troopCap, "--troop-cap", kTroopCapBox);
   const std::optional<std::string> correction =
@@ -429,7 +591,7 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
     return kExitInput;
   }
 
-  Session session(context);
+  Session session(context, Access::kRead);
   if (!session.Load(Source{true, std::string()})) return session.exitCode();
   std::optional<MemoryItemsBoxes> held;
   session.view().RunMemoryItemsWith([&](MemoryItemsDialogLogic& logic) {
@@ -442,7 +604,9 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
       if (request.dryRun) {
         boxes = apply;
       } else {
-        logic.OnApply(apply);
+        // Only the values asked for are written: writing the rate back as
+        // shown would re-encode what the game holds.
+        logic.OnApplyChosen(apply, {troopCap.has_value(), correction.has_value(), rate.has_value()});
         // What the game holds now, read as the dialog reads it when it opens.
         boxes = logic.OnCreated();
       }

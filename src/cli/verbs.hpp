@@ -13,6 +13,8 @@
 namespace tarnwick::cli {
 
 enum class ListFormat { kText, kCsv, kJson };
+// get's output: parameter set lines, the bare values one a line, or JSON.
+enum class GetFormat { kSet, kValue, kJson };
 
 // What a comparison is made against: another parameter file, or the stock
 // values.
@@ -30,19 +32,35 @@ struct ListChoice {
 
 int ListVerb(const CliContext& context, const Source& source, ListFormat format,
              const ListChoice& choice = {});
-int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys);
+// How a command that changes values may write them.
+struct WriteOptions {
+  // Show what would be written; write nothing.
+  bool dryRun = false;
+  // Write values past the end of a short file, growing it.
+  bool force = false;
+  // apply to the game: refuse a set that names parameters the game does not
+  // hold, instead of skipping them.
+  bool strict = false;
+};
+
+int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys,
+            GetFormat format);
 int SetVerb(const CliContext& context, const Source& source,
-            const std::vector<std::string>& assignments, bool dryRun);
-int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json);
+            const std::vector<std::string>& assignments, const WriteOptions& options);
+// With `exitCode`, a diff that finds differences exits with kExitDiffers.
+int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json,
+             bool exitCode);
 int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom);
 // `setPath` "-" reads the set from standard input.
 int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,
-              bool dryRun);
+              const WriteOptions& options);
 int RestoreVerb(const CliContext& context, const Source& source,
-                const std::vector<std::string>& keys, bool all, bool dryRun);
+                const std::vector<std::string>& keys, bool all, const WriteOptions& options);
 // Runs the coordinate repair on the game: one tick with `once`, else until
 // interrupted, ticking every `intervalMs` (the repair's own period when unset).
-int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once);
+// When the game exits (or restarts: a new process is another game) the repair
+// stops with kExitGame; with `follow` it waits for the game and attaches again.
+int RepairVerb(const CliContext& context, std::optional<int> intervalMs, bool once, bool follow);
 
 struct MemoryItemsRequest {
   std::optional<std::string> troopCap;

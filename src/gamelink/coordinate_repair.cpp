@@ -97,8 +97,9 @@ RepairReport RepairTick(App& app) {
   // The process of the last attach. Once it has gone every read of the chain
   // would fail and the chain would end in -1; the one check says so sooner.
   ProcessLink& game = GameLink(app);
-  if (!game.Check().ok()) {
+  if (const Status running = game.Check(); !running.ok()) {
     app.unitBaseHex = FormatHex(-1);
+    report.gameGone = running.code() == Status::Code::kProcessGone || running.code() == Status::Code::kNoProcess;
     return report;
   }
   const std::int32_t table = ReadPointerChain(game, kTableRoot, {"14", "8", "4"});

@@ -52,6 +52,9 @@ struct RepairReport {
   };
   // The records with an axis copied, in the order they were repaired.
   std::vector<Record> repaired;
+  // True when the attached game has exited (or its id now names another
+  // process): no later tick can reach it.
+  bool gameGone = false;
 };
 
 // The repair timer's tick: with the repair off, stops the timer; otherwise

@@ -69,26 +69,35 @@ class MemoryItemsDialog : public MemoryItemsDialogLogic {
     return shown_;
   }
 
-  // Writes only the items whose box the player changed: a box left alone,
-  // or only left (which turns a rate of 49.99999996 into 49), keeps the
-  // game's value exactly as it is.
+  // The window's apply writes only the items whose box the player changed:
+  // a box left alone, or only left (which turns a rate of 49.99999996 into
+  // 49), keeps the game's value exactly as it is.
   MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) override {
+    Chosen chosen;
+    chosen.troopCap = Changed(typed.troopCap, shown_.troopCap, kTroopCapBox);
+    chosen.troopCapCorrection =
+        Changed(typed.troopCapCorrection, shown_.troopCapCorrection, kTroopCapCorrectionBox);
+    chosen.woundedRate = Changed(typed.woundedRate, shown_.woundedRate, kWoundedRateBox);
+    return OnApplyChosen(typed, chosen);
+  }
+
+  MemoryItemsBoxes OnApplyChosen(const MemoryItemsBoxes& typed, Chosen chosen) override {
     ProcessLink& game = GameLink(app_);
     bool written = true;
     MemoryItemsBoxes shown = shown_;
-    if (Changed(typed.troopCap, shown_.troopCap, kTroopCapBox)) {
+    if (chosen.troopCap) {
       const auto troopCap = static_cast<std::int16_t>(DecimalTextToInt(typed.troopCap));
       for (std::string_view address : kTroopCapAddresses) {
         written &= WriteWord(game, Address(address), troopCap) == 1;
       }
       shown.troopCap = typed.troopCap;
     }
-    if (Changed(typed.troopCapCorrection, shown_.troopCapCorrection, kTroopCapCorrectionBox)) {
+    if (chosen.troopCapCorrection) {
       written &= WriteDword(game, Address(kTroopCapCorrectionAddress),
                             DecimalTextToInt(typed.troopCapCorrection)) == 1;
       shown.troopCapCorrection = typed.troopCapCorrection;
     }
-    if (Changed(typed.woundedRate, shown_.woundedRate, kWoundedRateBox)) {
+    if (chosen.woundedRate) {
       written &= WriteWoundedRate(app_, ParseRealText(typed.woundedRate) / kPercent);
       shown.woundedRate = FormatRatePercent(ReadWoundedRate(app_));
     }

@@ -40,14 +40,35 @@ void ReportSeekFailures(App& app, int count) {
   for (int i = 0; i < count; ++i) app.view.ShowMessage(Text(TextId::kMsgSeekFailed));
 }
 
+namespace {
+
+bool IsParameterFileName(std::string_view path) {
+  const std::string_view name = path.substr(DirectoryPart(path).size());
+  const std::string& expected = Text(TextId::kParameterFileName);
+  if (name.size() != expected.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(name[i]) != lower(expected[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Outcome FileEditWriter::Begin() {
   const std::string& path = app_.openFileDialog.chosenPath;
   File& file = app_.openFileSlots.parameterFile;
   const FileFacts& opened = app_.openFileSlots.parameterFileFacts;
+  if (file.IsOpen() && !file.IsWritable()) {
+    return Outcome::Failed(TextId::kMsgFileReadOnly, {path}, file.WhyReadOnly(), true);
+  }
   // The edits were made against the file as it was opened. Written into a
   // file that was moved, replaced or cut short meanwhile, they would land in
-  // the wrong file or grow it back with zeros.
-  if (file.IsOpen()) {
+  // the wrong file or grow it back with zeros. Checked before the backup and
+  // again after it, right before the first write, since making the backup
+  // takes time in which the file can be replaced.
+  auto unchanged = [&]() -> std::optional<Outcome> {
+    if (!file.IsOpen()) return std::nullopt;
     FileFacts now;
     FileFacts atPath;
     const Status nowKnown = file.Facts(&now);
@@ -58,7 +79,9 @@ Outcome FileEditWriter::Begin() {
       return Outcome::Failed(TextId::kMsgParameterFileChanged, {path},
                              atPathKnown.ok() ? Status::IoError(path) : atPathKnown);
     }
-  }
+    return std::nullopt;
+  };
+  if (std::optional<Outcome> changed = unchanged()) return *changed;
 
   // An existing backup counts only when it can be the whole file; a file of
   // another length is left alone for the user to move away.
@@ -69,14 +92,32 @@ Outcome FileEditWriter::Begin() {
     if (facts.length == opened.length) return Outcome::Done();
     return Outcome::Failed(TextId::kMsgBackupIncomplete, {backup}, Status::IoError(backup));
   };
-  if (std::optional<Outcome> found = existingBackup()) return *found;
-  std::string bytes;
-  Status made = file.ReadAll(&bytes);
-  if (made.ok()) made = CreateNewFile(backup, bytes);
-  if (made.ok()) return Outcome::Done();
-  // Another program may have made one meanwhile; it counts as any other.
-  if (std::optional<Outcome> found = existingBackup()) return *found;
-  return Outcome::Failed(TextId::kMsgCannotCreateBackup, {}, made, true);
+  // The backup's name is the game file's own; beside a file of another name
+  // it may have been made for another file.
+  auto warnIfForeign = [&]() {
+    if (!IsParameterFileName(path)) app_.view.ShowWarning(FormatText(TextId::kMsgBackupMayBelongElsewhere, {backup}));
+  };
+  std::optional<Outcome> found = existingBackup();
+  if (!found) {
+    std::string bytes;
+    Status made = file.ReadAll(&bytes);
+    if (made.ok()) made = CreateNewFile(backup, bytes);
+    if (made.ok()) {
+      found = Outcome::Done();
+    } else if (made.code() == Status::Code::kAlreadyExists) {
+      // Another program made one meanwhile; it counts as any other.
+      found = existingBackup();
+      if (found && found->done()) warnIfForeign();
+    }
+    // Any other failure, even one after the backup was put in place (its
+    // folder not synced), leaves a backup that may not survive a crash.
+    if (!found) return Outcome::Failed(TextId::kMsgCannotCreateBackup, {}, made, true);
+  } else if (found->done()) {
+    warnIfForeign();
+  }
+  if (!found->done()) return *found;
+  if (std::optional<Outcome> changed = unchanged()) return *changed;
+  return Outcome::Done();
 }
 
 Status FileEditWriter::Write(const ParameterEntry& edit) {
@@ -127,10 +168,10 @@ Outcome OpenParameterFile(App& app) {
                              Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible))));
   }
   app.openFileDialog.chosenPath = *chosen;
-  RememberDirectory(app, *chosen);
+  if (app.fileAccess.rememberDirectory) RememberDirectory(app, *chosen);
 
-  LoadedParameterFile loaded =
-      LoadParameterFile(AppSettingsPath(app), *chosen, app.gameTarget.layouts.front());
+  LoadedParameterFile loaded = LoadParameterFile(AppSettingsPath(app), *chosen, app.gameTarget.layouts.front(),
+                                                 app.fileAccess.openForWriting);
   if (!loaded.file.IsOpen()) {
     return ReturnToNoSource(
         app, Outcome::Failed(TextId::kMsgCannotOpenFile, {*chosen}, loaded.openResult, true));

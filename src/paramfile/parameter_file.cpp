@@ -1,5 +1,7 @@
 #include "paramfile/parameter_file.hpp"
 
+#include <algorithm>
+
 #include "listedit/list_rows.hpp"
 #include "shell/byte_order.hpp"
 #include "shell/gbk_text.hpp"
@@ -58,15 +60,22 @@ std::string DirectoryPart(std::string_view path) {
   return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
 }
 
-LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std::string& path,
-                                      const ParameterLayout& layout) {
-  LoadedParameterFile loaded;
-  loaded.file = File::OpenExisting(path, &loaded.openResult);
-  if (loaded.file.IsOpen()) loaded.file.Facts(&loaded.openedFacts);
-  std::string bytes;
-  if (loaded.file.IsOpen()) loaded.readResult = loaded.file.ReadAll(&bytes);
-  if (loaded.file.IsOpen() && loaded.readResult.ok()) loaded.content = std::move(bytes);
-  const std::string* content = loaded.content ? &*loaded.content : nullptr;
+std::int64_t ParameterTableExtent(const ParameterLayout& layout) {
+  const std::int64_t singlesEnd =
+      layout.singleCount > 0 ? std::int64_t{SingleLocation(layout, layout.singleCount)} + 4 : 0;
+  const std::int64_t pairsEnd =
+      layout.pairCount > 0 ? std::int64_t{PairValueLocation(layout, layout.pairCount)} + 4 : 0;
+  return std::max(singlesEnd, pairsEnd);
+}
+
+namespace {
+
+// The table of `layout`, named from the catalogue of `settingsPath`, with
+// each entry's value from `valueAt(location)`.
+template <typename ValueAt>
+FileParameterTable BuildTable(const std::string& settingsPath, const ParameterLayout& layout,
+                              ValueAt valueAt) {
+  FileParameterTable table;
   const ParameterCatalogue names(settingsPath);
   auto fill = [&](const std::string& key, std::int32_t location) {
     const CatalogueEntry catalogue = names.Entry(key);
@@ -74,19 +83,51 @@ LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std
     entry.name = catalogue.name;
     entry.comment = catalogue.comment;
     entry.location = location;
-    const FileValue value = IntegerInFileContent(loaded.file, content, location);
-    if (value.access == ValueAccess::kSeekFailed) ++loaded.seekFailures;
-    entry.value = value.value;
+    entry.value = valueAt(location);
     return entry;
   };
   for (int i = 1; i <= layout.singleCount; ++i) {
-    loaded.table.singles.push_back(fill(SingleCatalogueKey(i), SingleLocation(layout, i)));
+    table.singles.push_back(fill(SingleCatalogueKey(i), SingleLocation(layout, i)));
   }
   for (int j = 1; j <= layout.pairCount; ++j) {
-    loaded.table.pairs.push_back(fill(PairCatalogueKey(j), PairValueLocation(layout, j)));
+    table.pairs.push_back(fill(PairCatalogueKey(j), PairValueLocation(layout, j)));
   }
-  loaded.table.maxNameLength = LongestNameLength(loaded.table.singles, loaded.table.pairs);
+  table.maxNameLength = LongestNameLength(table.singles, table.pairs);
+  return table;
+}
+
+}  // namespace
+
+LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std::string& path,
+                                      const ParameterLayout& layout, bool forWriting) {
+  LoadedParameterFile loaded;
+  loaded.file = forWriting ? File::OpenExisting(path, &loaded.openResult)
+                           : File::OpenForReading(path, &loaded.openResult);
+  if (loaded.file.IsOpen()) loaded.file.Facts(&loaded.openedFacts);
+  std::string bytes;
+  if (loaded.file.IsOpen()) {
+    loaded.readResult =
+        loaded.file.ReadFirst(static_cast<std::size_t>(ParameterTableExtent(layout)), &bytes);
+  }
+  if (loaded.file.IsOpen() && loaded.readResult.ok()) loaded.content = std::move(bytes);
+  const std::string* content = loaded.content ? &*loaded.content : nullptr;
+  loaded.table = BuildTable(settingsPath, layout, [&](std::int32_t location) {
+    const FileValue value = IntegerInFileContent(loaded.file, content, location);
+    if (value.access == ValueAccess::kSeekFailed) ++loaded.seekFailures;
+    return value.value;
+  });
   return loaded;
+}
+
+FileParameterTable ParameterTableOfImage(const std::string& settingsPath, std::string_view image,
+                                         const ParameterLayout& layout) {
+  return BuildTable(settingsPath, layout, [&](std::int32_t location) {
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    if (location >= 0 && static_cast<std::size_t>(location) < image.size()) {
+      image.copy(reinterpret_cast<char*>(bytes), sizeof bytes, static_cast<std::size_t>(location));
+    }
+    return Int32FromLittleEndian(bytes);
+  });
 }
 
 }  // namespace tarnwick

@@ -21,6 +21,10 @@ namespace tarnwick {
 std::int32_t SingleLocation(const ParameterLayout& layout, int index);
 std::int32_t PairValueLocation(const ParameterLayout& layout, int index);
 
+// How many bytes from the start of a file hold the table of `layout`: the end
+// of its last value (3768 for the game's own layout).
+std::int64_t ParameterTableExtent(const ParameterLayout& layout);
+
 // How one 4-byte value of the file could be reached. The handler that reads
 // or writes it reports kSeekFailed with "读文件整数型移动读写位置失败".
 enum class ValueAccess {
@@ -55,27 +59,35 @@ ValueAccess WriteFileInteger(File& file, std::string_view offsetText, std::strin
 // double-byte character never is. Empty when there is none.
 std::string DirectoryPart(std::string_view path);
 
-// A table loaded from a parameter file, with the file, left open for
-// reading and writing.
+// A table loaded from a parameter file, with the file, left open (for
+// writing too when that was asked and is allowed).
 struct LoadedParameterFile {
   FileParameterTable table;
   File file;
   Status openResult;  // why the file could not be opened, if it could not
   Status readResult;  // why the open file could not be read, if it could not
   FileFacts openedFacts;  // the file's identity and length when it was opened
-  // The bytes the values were taken from; nullopt when they could not be read
-  // (every value is then -1).
+  // The bytes the values were taken from (the file's first
+  // ParameterTableExtent bytes, or all of a shorter file); nullopt when they
+  // could not be read (every value is then -1).
   std::optional<std::string> content;
   // How many entries' offsets could not be reached (their values are -1);
   // the handler shows "读文件整数型移动读写位置失败" once for each.
   int seekFailures = 0;
 };
 
-// Opens the file at `path` and reads every parameter of `layout` from it,
-// named from the catalogue of the settings file at `settingsPath`. The file and
-// the catalogue are each read once. When the file cannot be opened every
-// value is -1 and `openResult` says why.
+// Opens the file at `path` (for writing too with `forWriting`, see
+// File::OpenExisting) and reads every parameter of `layout` from it, named
+// from the catalogue of the settings file at `settingsPath`. The file and the
+// catalogue are each read once, the file no further than the table reaches.
+// When the file cannot be opened every value is -1 and `openResult` says why.
 LoadedParameterFile LoadParameterFile(const std::string& settingsPath, const std::string& path,
-                                      const ParameterLayout& layout);
+                                      const ParameterLayout& layout, bool forWriting = true);
+
+// The table of `layout` with its values taken from `image`, the bytes of a
+// parameter file (bytes beyond its end read 0), named from the catalogue of
+// the settings file at `settingsPath`.
+FileParameterTable ParameterTableOfImage(const std::string& settingsPath, std::string_view image,
+                                         const ParameterLayout& layout);
 
 }  // namespace tarnwick

@@ -53,7 +53,12 @@ void LearnStockImage(App& app, const std::string& path) {
   for (const std::string& candidate :
        {path, DirectoryPart(path) + Text(TextId::kBackupFileName)}) {
     if (const std::optional<std::string> stock = ReadIfStock(app, candidate)) {
-      ReplaceFileContents(StockCopyPath(app), *stock);
+      if (app.fileAccess.writeStockCopy) {
+        ReplaceFileContents(StockCopyPath(app), *stock);
+      } else {
+        // Known for this session only, as if built in.
+        app.stockImage.builtIn = *stock;
+      }
       return;
     }
   }
@@ -62,24 +67,30 @@ void LearnStockImage(App& app, const std::string& path) {
 Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   const std::optional<std::string> image = FindStockImage(app);
   if (!image) return Outcome::Failed(TextId::kMsgNoStockImage);
-  // The copy is rewritten from the verified image each time; the previous
-  // load's file is closed first so that the copy can be replaced.
-  const std::string path = StockCopyPath(app);
-  app.openFileSlots.stockCopy.Close();
-  ReplaceFileContents(path, *image);
-  LoadedParameterFile stock =
-      LoadParameterFile(AppSettingsPath(app), path, app.gameTarget.layouts.front());
-  ReportSeekFailures(app, stock.seekFailures);
-  // What is restored must be what was verified, whatever stands at the path:
-  // the very bytes the table's values were taken from.
-  if (!stock.content || !IsStockImage(app, *stock.content)) {
-    return Outcome::Failed(TextId::kMsgNoStockImage);
+  FileParameterTable stockTable;
+  if (app.fileAccess.writeStockCopy) {
+    // The copy is rewritten from the verified image each time; the previous
+    // load's file is closed first so that the copy can be replaced.
+    const std::string path = StockCopyPath(app);
+    app.openFileSlots.stockCopy.Close();
+    ReplaceFileContents(path, *image);
+    LoadedParameterFile stock =
+        LoadParameterFile(AppSettingsPath(app), path, app.gameTarget.layouts.front());
+    ReportSeekFailures(app, stock.seekFailures);
+    // What is restored must be what was verified, whatever stands at the path:
+    // the very bytes the table's values were taken from.
+    if (!stock.content || !IsStockImage(app, *stock.content)) {
+      return Outcome::Failed(TextId::kMsgNoStockImage);
+    }
+    app.openFileSlots.stockCopy = std::move(stock.file);
+    stockTable = std::move(stock.table);
+  } else {
+    stockTable = ParameterTableOfImage(AppSettingsPath(app), *image, app.gameTarget.layouts.front());
   }
-  app.openFileSlots.stockCopy = std::move(stock.file);
   if (!app.knownStockImage) {
     // Found only now (the copy was put beside the program meanwhile): the
     // rows learn their stock values.
-    app.knownStockImage = *stock.content;
+    app.knownStockImage = *image;
     RefreshListMarks(app);
   }
   if (selectedRows.empty()) return Outcome::Done();
@@ -88,7 +99,7 @@ Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   if (maxNameLength < 0) return Outcome::Refused();
   app.sourceState.editConfirmed = 1;
   for (int row : ListedRows(app, selectedRows)) {
-    const std::optional<ParameterEntry> entry = StockEntryForRow(app, stock.table, row);
+    const std::optional<ParameterEntry> entry = StockEntryForRow(app, stockTable, row);
     if (!entry) continue;
     RecordPendingEdit(app.pendingEdits, *entry);
     RewriteListRow(app, row, *entry, maxNameLength);

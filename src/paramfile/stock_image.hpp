@@ -28,7 +28,9 @@ std::optional<std::string> FindStockImage(const App& app);
 
 // Learns the stock image from the parameter file at `path` and from the
 // backup beside it, unless a verified copy already stands beside the
-// program. Silent: it only ever adds the copy.
+// program. Silent: it only ever adds the copy. Without
+// app.fileAccess.writeStockCopy the image is kept in app.stockImage.builtIn
+// for this session instead, and nothing is written.
 void LearnStockImage(App& app, const std::string& path);
 
 // "恢复原版数据" with the rows selected then (ascending): writes the stock copy

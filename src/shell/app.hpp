@@ -38,6 +38,22 @@ struct CommandStates {
   CommandStates() { enabled.fill(true); }
 };
 
+// What a session may do to files beyond the saves the user asks for. The
+// windows keep the defaults; the command line turns each off, so that a
+// command writes nothing it was not asked to write.
+struct FileAccess {
+  // The folder of the first parameter file opened is written into the
+  // settings file, and the open-file dialog starts there.
+  bool rememberDirectory = true;
+  // The stock copy beside the program is written when an opened file (or its
+  // backup) proves to be the stock file, and rewritten by "恢复原版数据".
+  // Without it the stock values are taken from the verified image in memory.
+  bool writeStockCopy = true;
+  // The parameter file is opened for writing when its mode allows it; false
+  // opens it for reading only, and a save then fails.
+  bool openForWriting = true;
+};
+
 struct App {
   // Every record starts in its initial state, with the program's fixed
   // defaults in place: the game's name and its one parameter layout, the
@@ -90,6 +106,7 @@ struct App {
   // The game of the live source was found ended (kept until the next attach).
   bool gameExited = false;
   CommandStates commandStates;
+  FileAccess fileAccess;
 };
 
 // The settings file's path for this App: app.settingsPath.

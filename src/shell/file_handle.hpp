@@ -19,9 +19,13 @@ namespace tarnwick::file_handle {
 using Handle = std::intptr_t;
 inline constexpr Handle kNone = -1;
 
-// Opens an existing file (not a directory) for reading and writing with
-// sharing allowed; kNone with `*status` set on failure.
-Handle OpenExisting(const std::string& gbkPath, Status* status);
+// Opens an existing regular file with sharing allowed, for reading, and with
+// `forWriting` for writing too where that is allowed (see File::OpenExisting);
+// `*writable` says whether it was, and `*whyReadOnly` why not. A folder, a
+// device or a pipe is refused without waiting. kNone with `*status` set on
+// failure.
+Handle OpenExisting(const std::string& gbkPath, bool forWriting, Status* status, bool* writable,
+                    Status* whyReadOnly);
 // Closes `handle`; the failure is the close's own.
 Status Close(Handle handle);
 // Moves the position to `offset` from the start; false (and `*status`, if

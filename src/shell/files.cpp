@@ -59,26 +59,39 @@ Status ReadToEnd(Handle handle, std::string* bytes) {
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNoHandle)),
+      writable_(std::exchange(other.writable_, false)),
+      whyReadOnly_(std::exchange(other.whyReadOnly_, Status())) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     handle_ = std::exchange(other.handle_, kNoHandle);
+    writable_ = std::exchange(other.writable_, false);
+    whyReadOnly_ = std::exchange(other.whyReadOnly_, Status());
   }
   return *this;
 }
 
-File File::OpenExisting(const std::string& path, Status* status) {
+File File::Open(const std::string& path, bool forWriting, Status* status) {
   Status opened;
-  const file_handle::Handle handle = file_handle::OpenExisting(path, &opened);
+  File file;
+  file.handle_ = file_handle::OpenExisting(path, forWriting, &opened, &file.writable_, &file.whyReadOnly_);
   if (status) *status = opened;
-  return handle == file_handle::kNone ? File() : File(handle);
+  if (file.handle_ == file_handle::kNone) return File();
+  return file;
 }
+
+File File::OpenExisting(const std::string& path, Status* status) { return Open(path, true, status); }
+
+File File::OpenForReading(const std::string& path, Status* status) { return Open(path, false, status); }
 
 bool File::IsOpen() const { return handle_ != kNoHandle; }
 
 Status File::Close() {
+  writable_ = false;
+  whyReadOnly_ = Status();
   if (!IsOpen()) return Status::OK();
   return file_handle::Close(std::exchange(handle_, kNoHandle));
 }
@@ -103,6 +116,7 @@ std::int64_t File::Read(void* buffer, std::size_t size) {
 
 Status File::Write(const void* buffer, std::size_t size) {
   if (!IsOpen()) return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
+  if (!writable_) return whyReadOnly_;
   return file_handle::WriteAll(handle_, std::string_view(static_cast<const char*>(buffer), size));
 }
 
@@ -117,6 +131,26 @@ Status File::ReadAll(std::string* bytes) {
   Status status;
   if (!file_handle::Seek(handle_, 0, &status)) return status;
   return file_handle::ReadToEnd(handle_, bytes);
+}
+
+Status File::ReadFirst(std::size_t limit, std::string* bytes) {
+  bytes->clear();
+  if (!IsOpen()) return Status::InvalidArgument(Text(TextId::kReasonFileNotOpen));
+  Status status;
+  if (!file_handle::Seek(handle_, 0, &status)) return status;
+  bytes->resize(limit);
+  std::size_t done = 0;
+  while (done < limit) {
+    const std::int64_t n = file_handle::ReadOnce(handle_, bytes->data() + done, limit - done, &status);
+    if (n < 0) {
+      bytes->clear();
+      return status;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes->resize(done);
+  return Status::OK();
 }
 
 Status File::Facts(FileFacts* facts) const {

@@ -41,12 +41,24 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens the existing file at `path` for reading and writing, leaving other
-  // programs free to read and write it meanwhile. On failure returns a File
-  // that is not open and, if `status` is given, says why there.
+  // Opens the existing regular file at `path` for reading and writing,
+  // leaving other programs free to read and write it meanwhile. A file that
+  // may not be written (its mode gives no one write permission, even when
+  // the program could write it anyway as root; the read-only attribute; the
+  // system refusing write access) is opened for reading only: IsWritable()
+  // is then false and WhyReadOnly() says why. A folder, a device or a pipe
+  // is refused (never waited on). On failure returns a File that is not open
+  // and, if `status` is given, says why there.
   static File OpenExisting(const std::string& path, Status* status = nullptr);
+  // The same for reading only.
+  static File OpenForReading(const std::string& path, Status* status = nullptr);
 
   bool IsOpen() const;
+  // True when the file was opened for writing; Write fails otherwise.
+  bool IsWritable() const { return IsOpen() && writable_; }
+  // Why an open file is not writable: its reason names what forbids it and
+  // how to allow it. OK when it is writable.
+  const Status& WhyReadOnly() const { return whyReadOnly_; }
   // Closes the file; OK and no effect when it is not open. The file is closed
   // afterwards whatever the result; a failure says what the close reported.
   Status Close();
@@ -62,13 +74,18 @@ class File {
   Status Flush();
   // The whole content, from the start, into `bytes`.
   Status ReadAll(std::string* bytes);
+  // At most `limit` bytes from the start into `bytes` (fewer when the file is
+  // shorter), never reading further.
+  Status ReadFirst(std::size_t limit, std::string* bytes);
   // Which file this is and how long it is now.
   Status Facts(FileFacts* facts) const;
 
  private:
-  explicit File(std::intptr_t handle) : handle_(handle) {}
+  static File Open(const std::string& path, bool forWriting, Status* status);
   static constexpr std::intptr_t kNoHandle = -1;
   std::intptr_t handle_ = kNoHandle;
+  bool writable_ = false;
+  Status whyReadOnly_;
 };
 
 // The separator that the system's paths use ('\' on Windows, '/' on Linux).
@@ -86,7 +103,8 @@ Status FactsAt(const std::string& path, FileFacts* facts);
 // True if a file (not a directory) exists at `path`.
 bool FileExists(const std::string& path);
 
-// Reads the whole file at `path` into `bytes`.
+// Reads the whole file at `path` into `bytes`; a folder, a device or a pipe
+// is refused.
 Status ReadWholeFile(const std::string& path, std::string* bytes);
 
 // Makes the file at `path` hold exactly `bytes`, whole or not at all: the
@@ -98,8 +116,10 @@ Status ReadWholeFile(const std::string& path, std::string* bytes);
 // Fails too if the replace cannot be made durable (the directory's sync).
 Status ReplaceFileContents(const std::string& path, std::string_view bytes);
 
-// Like ReplaceFileContents, but fails if a file already stands at `path`,
-// which is then left untouched.
+// Like ReplaceFileContents, but fails with AlreadyExists if a file already
+// stands at `path`, which is then left untouched. Any other failure may come
+// after the file was put in place (the directory's sync): the file is then
+// there but not known to survive a crash.
 Status CreateNewFile(const std::string& path, std::string_view bytes);
 
 }  // namespace tarnwick

@@ -12,6 +12,7 @@
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
 #include "shell/system_error.hpp"
+#include "shell/system_texts.hpp"
 #include "shell/unique_fd.hpp"
 
 namespace tarnwick {
@@ -124,16 +125,41 @@ Status WriteTemporary(const std::string& nativePath, std::string_view bytes,
 
 namespace file_handle {
 
-Handle OpenExisting(const std::string& gbkPath, Status* status) {
+Handle OpenExisting(const std::string& gbkPath, bool forWriting, Status* status, bool* writable,
+                    Status* whyReadOnly) {
   const auto native = GbkToUtf8(gbkPath);
   if (!native) return Failed(BadPath(), status);
-  UniqueFd fd(::open(native->c_str(), O_RDWR | O_CLOEXEC));
-  if (!fd.valid()) {
-    return Failed(PosixError(errno), status);
+  *writable = false;
+  *whyReadOnly = Status();
+  // O_NONBLOCK: opening a pipe must not wait for a writer before it can be
+  // refused.
+  constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  UniqueFd fd;
+  if (forWriting) {
+    fd.reset(::open(native->c_str(), O_RDWR | kFlags));
+    if (fd.valid()) {
+      *writable = true;
+    } else if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY) {
+      *whyReadOnly = PosixError(errno);
+    } else if (errno != EISDIR) {
+      return Failed(PosixError(errno), status);
+    }
   }
+  if (!fd.valid()) fd.reset(::open(native->c_str(), O_RDONLY | kFlags));
+  if (!fd.valid()) return Failed(PosixError(errno), status);
   struct stat st;
-  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    return Failed(PosixError(EISDIR), status);
+  if (::fstat(fd.get(), &st) != 0) return Failed(PosixError(errno), status);
+  if (S_ISDIR(st.st_mode)) return Failed(PosixError(EISDIR), status);
+  if (!S_ISREG(st.st_mode)) {
+    return Failed(Status::InvalidArgument(Text(TextId::kReasonNotRegularFile)), status);
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+  // The mode decides, not only whether the open succeeded: root may open
+  // any file for writing, and a file marked read-only is still not written.
+  if (forWriting && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    *writable = false;
+    *whyReadOnly = Status::IoError(Text(TextId::kReasonReadOnlyMode));
   }
   *status = Status::OK();
   return fd.release();
@@ -232,8 +258,12 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
   bytes->clear();
   const auto native = GbkToUtf8(path);
   if (!native) return file_handle::BadPath();
-  const UniqueFd fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  const UniqueFd fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) return PosixError(errno);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return PosixError(errno);
+  if (S_ISDIR(st.st_mode)) return PosixError(EISDIR);
+  if (!S_ISREG(st.st_mode)) return Status::InvalidArgument(Text(TextId::kReasonNotRegularFile));
   return file_handle::ReadToEnd(fd.get(), bytes);
 }
 
@@ -266,7 +296,7 @@ Status ReplaceFileContents(const std::string& path, std::string_view bytes) {
 Status CreateNewFile(const std::string& path, std::string_view bytes) {
   const auto native = GbkToUtf8(path);
   if (!native) return file_handle::BadPath();
-  if (::access(native->c_str(), F_OK) == 0) return PosixError(EEXIST);
+  if (::access(native->c_str(), F_OK) == 0) return Status::AlreadyExists(PosixError(EEXIST).reason());
   std::string temp;
   Status written = WriteTemporary(*native, bytes, std::nullopt, &temp);
   if (!written.ok()) return written;
@@ -281,7 +311,9 @@ Status CreateNewFile(const std::string& path, std::string_view bytes) {
     error = errno;
   }
   ::unlink(temp.c_str());
-  if (rc != 0) return PosixError(error);
+  if (rc != 0) {
+    return error == EEXIST ? Status::AlreadyExists(PosixError(error).reason()) : PosixError(error);
+  }
   return SyncDirectory(*native);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
 #include "shell/system_error.hpp"
+#include "shell/system_texts.hpp"
 #include "shell/unique_handle.hpp"
 
 namespace tarnwick {
@@ -120,14 +121,40 @@ Status MoveTemporary(const std::wstring& temp, const std::wstring& target, bool 
 
 namespace file_handle {
 
-Handle OpenExisting(const std::string& gbkPath, Status* status) {
+Handle OpenExisting(const std::string& gbkPath, bool forWriting, Status* status, bool* writable,
+                    Status* whyReadOnly) {
   const auto native = NativePath(gbkPath);
   if (!native) return Failed(BadPath(), status);
-  HANDLE file = CreateFileW(native->c_str(), GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return Failed(WindowsError(GetLastError()), status);
+  *writable = false;
+  *whyReadOnly = Status();
+  auto open = [&](DWORD access) {
+    return CreateFileW(native->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (forWriting) {
+    const DWORD attributes = GetFileAttributesW(native->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+      *whyReadOnly = Status::IoError(Text(TextId::kReasonReadOnlyAttribute));
+    } else {
+      file = open(GENERIC_READ | GENERIC_WRITE);
+      if (file != INVALID_HANDLE_VALUE) {
+        *writable = true;
+      } else if (const DWORD error = GetLastError();
+                 error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
+        *whyReadOnly = WindowsError(error);
+      } else {
+        return Failed(WindowsError(error), status);
+      }
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) file = open(GENERIC_READ);
+  if (file == INVALID_HANDLE_VALUE) return Failed(WindowsError(GetLastError()), status);
+  // A device or a pipe opened by its name is no parameter file.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    *writable = false;
+    return Failed(Status::InvalidArgument(Text(TextId::kReasonNotRegularFile)), status);
   }
   *status = Status::OK();
   return reinterpret_cast<Handle>(file);
@@ -236,6 +263,9 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return WindowsError(GetLastError());
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return Status::InvalidArgument(Text(TextId::kReasonNotRegularFile));
+  }
   return file_handle::ReadToEnd(reinterpret_cast<file_handle::Handle>(file.get()), bytes);
 }
 
@@ -258,13 +288,17 @@ Status CreateNewFile(const std::string& path, std::string_view bytes) {
   const auto native = NativePath(path);
   if (!native) return file_handle::BadPath();
   if (GetFileAttributesW(native->c_str()) != INVALID_FILE_ATTRIBUTES) {
-    return WindowsError(ERROR_FILE_EXISTS);
+    return Status::AlreadyExists(WindowsError(ERROR_FILE_EXISTS).reason());
   }
   std::wstring temp;
   Status written = WriteTemporary(*native, bytes, &temp);
   if (!written.ok()) return written;
   // Without MOVEFILE_REPLACE_EXISTING the move fails if the file appeared meanwhile.
-  return MoveTemporary(temp, *native, false);
+  Status moved = MoveTemporary(temp, *native, false);
+  if (!moved.ok() && GetFileAttributesW(native->c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return Status::AlreadyExists(moved.reason());
+  }
+  return moved;
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "shell/settings.hpp"
 
+#include "shell/gbk_convert.hpp"
 #include "shell/gbk_text.hpp"
 #include "shell/ini_file.hpp"
 #include "shell/system_texts.hpp"
@@ -63,6 +64,41 @@ CatalogueEntry SplitCatalogueValue(std::string_view value,
   return {};
 }
 
+// True when `bytes` are valid UTF-8 holding at least one character beyond
+// ASCII: a settings file saved as UTF-8 by a Linux editor. GBK text is
+// practically never valid UTF-8, and plain ASCII reads the same either way.
+bool IsNonAsciiUtf8(std::string_view bytes) {
+  bool beyondAscii = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    beyondAscii = true;
+    i += length;
+  }
+  return beyondAscii;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A settings file's bytes as the INI reader takes them (GBK, or UTF-16 with
+// its mark): a UTF-8 file is converted to GBK, a character GBK lacks
+// becoming "?".
+std::string IniBytes(std::string bytes) {
+  const bool marked = bytes.starts_with(kUtf8Mark);
+  if (marked || IsNonAsciiUtf8(bytes)) {
+    return Utf8ToGbkLossy(std::string_view(bytes).substr(marked ? kUtf8Mark.size() : 0));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::string SettingsPath(std::string_view programDirectory) {
@@ -73,7 +109,7 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, std::string_view defaultValue) {
   std::string bytes;
   std::optional<std::string> value;
-  if (ReadWholeFile(path, &bytes).ok()) value = FindIniValue(bytes, section, key);
+  if (ReadWholeFile(path, &bytes).ok()) value = FindIniValue(IniBytes(std::move(bytes)), section, key);
   return std::string(
       ProfileValue(value ? std::optional<std::string_view>(*value) : std::nullopt, defaultValue));
 }
@@ -84,7 +120,22 @@ Status WriteProfileString(const std::string& path, std::string_view section,
   const Status read = ReadWholeFile(path, &bytes);
   if (!read.ok() && !read.IsNotFound()) return read;
   if (!read.ok()) bytes.clear();
-  const std::optional<std::string> updated = SetIniValue(bytes, section, key, value);
+  // A UTF-8 file stays UTF-8 (with its mark, if it had one): it is edited as
+  // GBK and written back, which must give back every other byte exactly.
+  const bool marked = bytes.starts_with(kUtf8Mark);
+  const bool utf8 = marked || IsNonAsciiUtf8(bytes);
+  std::string text = bytes;
+  if (utf8) {
+    const std::optional<std::string> gbk = Utf8ToGbk(std::string_view(bytes).substr(marked ? kUtf8Mark.size() : 0));
+    if (!gbk) return Status::InvalidArgument("cannot be written without changing other lines");
+    text = *gbk;
+  }
+  std::optional<std::string> updated = SetIniValue(text, section, key, value);
+  if (updated && utf8) {
+    const std::optional<std::string> back = GbkToUtf8(*updated);
+    updated = back ? std::optional<std::string>((marked ? std::string(kUtf8Mark) : std::string()) + *back)
+                   : std::nullopt;
+  }
   if (!updated) {
     return Status::InvalidArgument("cannot be written without changing other lines");
   }
@@ -108,7 +159,7 @@ CatalogueEntry ReadParameterCatalogueEntry(const std::string& settingsPath, cons
 
 SettingsSection::SettingsSection(const std::string& path, std::string_view section) {
   std::string bytes;
-  if (ReadWholeFile(path, &bytes).ok()) section_ = IniSection(bytes, section);
+  if (ReadWholeFile(path, &bytes).ok()) section_ = IniSection(IniBytes(std::move(bytes)), section);
 }
 
 std::string SettingsSection::String(std::string_view key, std::string_view defaultValue) const {

@@ -1,6 +1,9 @@
 // The settings file San12.ini beside the program: plain keys and the
 // parameter catalogue. The file is read afresh at every access and never held
-// open, so a change made with a text editor shows at the next access.
+// open, so a change made with a text editor shows at the next access. It is
+// GBK as the game's players keep it, or UTF-16 with its mark; a file that is
+// valid UTF-8 beyond ASCII (as a Linux editor saves it), or starts with the
+// UTF-8 mark, is read as UTF-8 and stays UTF-8 when written.
 #pragma once
 
 #include <optional>

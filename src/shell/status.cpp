@@ -8,6 +8,8 @@ std::string Status::DefaultReason(Code code) {
       return std::string();
     case Code::kNotFound:
       return "not found";
+    case Code::kAlreadyExists:
+      return "file exists";
     case Code::kInvalidArgument:
       return "invalid argument";
     case Code::kIoError:

@@ -13,6 +13,7 @@ class Status {
   enum class Code {
     kOk,
     kNotFound,         // no such file or directory
+    kAlreadyExists,    // a file stands where a new one was to be made
     kInvalidArgument,  // a path or value that cannot be used as given
     kIoError,          // the system refused or failed a file operation
     kNoProcess,        // process id 0, or no such process
@@ -26,6 +27,9 @@ class Status {
   static Status OK() { return Status(); }
 
   static Status NotFound(std::string reason) { return {Code::kNotFound, std::move(reason)}; }
+  static Status AlreadyExists(std::string reason) {
+    return {Code::kAlreadyExists, std::move(reason)};
+  }
   static Status InvalidArgument(std::string reason) {
     return {Code::kInvalidArgument, std::move(reason)};
   }

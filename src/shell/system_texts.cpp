@@ -119,6 +119,12 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgNoListFont,
      "找不到中文正好占两个字符宽的等宽字体，参数列表的数值无法对齐。"
      "请安装Noto CJK字体后重新启动本程序：sudo apt install fonts-noto-cjk"},
+    {TextId::kMsgFileReadOnly, "参数文件是只读的，修改未保存：{}"},
+    {TextId::kReasonReadOnlyMode, "文件的权限不允许写入。如要保存，请先允许写入（例如 chmod u+w 该文件）后重新打开"},
+    {TextId::kReasonReadOnlyAttribute, "文件带有只读属性。如要保存，请先在文件属性中取消“只读”后重新打开"},
+    {TextId::kReasonNotRegularFile, "不是普通文件"},
+    {TextId::kMsgBackupMayBelongElsewhere,
+     "备份文件AdjustParam.dat.bak已经存在，它可能是另一个文件的备份，不是本文件的：{}"},
 };
 static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
               "every TextId needs its text");

@@ -101,6 +101,11 @@ enum class TextId {
   kStatusRepairDetached,
   kHoverStockValue,   // "{}": the stock value
   kMsgNoListFont,  // the Linux window: no fixed-pitch Chinese face
+  kMsgFileReadOnly,
+  kReasonReadOnlyMode,
+  kReasonReadOnlyAttribute,
+  kReasonNotRegularFile,
+  kMsgBackupMayBelongElsewhere,
   kCount
 };
 

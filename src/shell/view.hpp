@@ -56,6 +56,18 @@ class MemoryItemsDialogLogic {
   virtual MemoryItemsBoxes OnCreated() = 0;
   // "应用修改" with the boxes as they stand: the texts the boxes show next.
   virtual MemoryItemsBoxes OnApply(const MemoryItemsBoxes& typed) = 0;
+
+  // Which values an apply writes.
+  struct Chosen {
+    bool troopCap = true;
+    bool troopCapCorrection = true;
+    bool woundedRate = true;
+  };
+  // An apply that writes only the chosen values and leaves the game's others
+  // exactly as they are (a rate written back is re-encoded, so it is not
+  // written unasked); the texts the boxes show next. The default, for logic
+  // kept only by tests, applies every box.
+  virtual MemoryItemsBoxes OnApplyChosen(const MemoryItemsBoxes& typed, Chosen) { return OnApply(typed); }
 };
 
 // The user's answer to "有N项修改尚未保存。保存后退出吗？".
@@ -131,6 +143,9 @@ class View {
 
   // A message box: caption "信息：", one OK button; returns when it is closed.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A warning about work that goes on (it is not a failure): by default the
+  // same message box. The command line says it without failing.
+  virtual void ShowWarning(const std::string& text) { ShowMessage(text); }
 
   // A message box with caption "信息：" asking `question`, with the buttons
   // 是, 否 and 取消; returns when it is closed.

@@ -51,8 +51,8 @@ TEST_F(CliFileTest, ListAsCsvAndAsJson) {
   ASSERT_EQ(csv.exitCode, 0) << csv.err;
   const std::vector<std::string> rows = SplitLines(csv.out);
   ASSERT_EQ(rows.size(), 474u);
-  EXPECT_EQ(rows[0], "key,name,comment,offset,value,stock");
-  EXPECT_EQ(rows[1], "LP1,行军速度,每回合移动的格数,8,20,");
+  EXPECT_EQ(rows[0], "\xEF\xBB\xBFkey,offset,value,stock,name,comment");
+  EXPECT_EQ(rows[1], "LP1,8,20,,行军速度,每回合移动的格数");
 
   const CliRun json = Run({"list", file, "--json"});
   ASSERT_EQ(json.exitCode, 0) << json.err;
@@ -91,8 +91,8 @@ TEST_F(CliFileTest, ListMatchTakesTheFindBoxsText) {
     EXPECT_EQ(keys, c.keys) << c.text;
   }
   const CliRun csv = Run({"list", file, "--match", "每日", "--csv"});
-  EXPECT_EQ(csv.out, "key,name,comment,offset,value,stock\nLP[2],兵粮消耗,每日,44," +
-                         Value(SyntheticPairValue(2)) + ",\n");
+  EXPECT_EQ(csv.out, "\xEF\xBB\xBFkey,offset,value,stock,name,comment\nLP[2],44," +
+                         Value(SyntheticPairValue(2)) + ",,兵粮消耗,每日\n");
 }
 
 TEST_F(CliFileTest, ListChangedWithoutAVerifiedImageFails) {
@@ -154,7 +154,7 @@ TEST_F(CliFileTest, KeysThatNameNoParameterExitWith2AndSayWhy) {
 TEST_F(CliFileTest, SetThenDiffShowsExactlyTheChange) {
   const std::string original = SyntheticParameterImage();
   const std::string copy = WriteGameFile("original.dat", original);
-  const CliRun set = Run({"set", file, "LP[2]=-5", "行军速度=７"});
+  const CliRun set = Run({"set", file, "LP[2]=-5", "行军速度=7"});
   ASSERT_EQ(set.exitCode, 0) << set.err;
   EXPECT_EQ(set.out, "LP[2]\t兵粮消耗\t" + Value(SyntheticPairValue(2)) + "\t-5\nLP1\t行军速度\t20\t7\n");
   EXPECT_EQ(set.err, "");
@@ -209,16 +209,16 @@ TEST_F(CliFileTest, SetDryRunWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(NativePath(folder.File("game/AdjustParam.dat.bak"))));
 }
 
-TEST_F(CliFileTest, ValuesAreReadAsTheEditDialogReadsThemButNeverFromText) {
+TEST_F(CliFileTest, ValuesAreWholeNumbersNeverGuessedFromText) {
   struct Case {
     std::string typed;
     int exitCode;
     std::int32_t saved;  // when written
   };
   const Case cases[] = {
-      {"１２", 0, 12},          // full-width digits
-      {" +42xyz", 0, 42},       // the leading integer
-      {"4294967297", 0, 1},     // wraps at 32 bits
+      {"１２", 2, 0},           // full-width digits
+      {" +42xyz", 2, 0},        // a leading integer only
+      {"4294967297", 2, 0},     // beyond 32 bits
       {"-2147483648", 0, -2147483647 - 1},
       {"abc", 2, 0},
       {"", 2, 0},
@@ -232,7 +232,7 @@ TEST_F(CliFileTest, ValuesAreReadAsTheEditDialogReadsThemButNeverFromText) {
     const std::int32_t expected = c.exitCode == 0 ? c.saved : 127;
     EXPECT_EQ(Int32At(ReadGameFile(file), 20), expected) << "'" << c.typed << "'";
     if (c.exitCode != 0) {
-      EXPECT_NE(run.err.find("is not a number"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("is not a whole number"), std::string::npos) << run.err;
     }
   }
 }
@@ -292,7 +292,7 @@ TEST_F(CliFileTest, ABadLineInApplyChangesNoByteAndNamesTheLine) {
   const std::vector<std::string> lines = SplitLines(run.err);
   ASSERT_EQ(lines.size(), 5u) << run.err;
   EXPECT_EQ(lines[0], "tarnwick-cli: the parameter set has bad lines; nothing was written:");
-  EXPECT_EQ(lines[1], "  line 2: LP[2]=many: \"many\" is not a number (a value is a decimal integer)");
+  EXPECT_EQ(lines[1], "  line 2: LP[2]=many: \"many\" is not a whole number from -2147483648 to 2147483647 (decimal with an optional sign, or hexadecimal after 0x)");
   EXPECT_EQ(lines[2], "  line 3: LP3 7: not KEY=VALUE");
   EXPECT_EQ(lines[3], "  line 4: LP[999]=3: LP[999] is not a parameter key: the keys are LP[1]..LP[467]");
   EXPECT_EQ(lines[4], "  line 5: LP1=6  # again: LP1 is given 5 already (line 1: LP1=5)");

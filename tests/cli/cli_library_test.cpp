@@ -24,14 +24,17 @@ using testing::SyntheticParameterImage;
 using testing::WithInt32At;
 using testing::WriteFileBytes;
 
-TEST(ValueTextTest, TakesTheLeadingIntegerAndRefusesTextWithoutOne) {
+TEST(ValueTextTest, TakesAWholeSigned32BitNumberAndRefusesEverythingElse) {
   struct Case {
     std::string text;
     std::optional<std::int32_t> value;
   };
   const Case cases[] = {
-      {"42", 42},          {" \t-3", -3},      {"+7", 7},          {"１２", 12},
-      {"－５", -5},        {"12abc", 12},      {"0x10", 0},        {"4294967297", 1},
+      {"42", 42},          {"-3", -3},          {"+7", 7},          {"0x10", 16},
+      {"-0x80000000", -2147483647 - 1},         {"0x7fffffff", 2147483647},
+      {" \t-3", std::nullopt}, {"１２", std::nullopt}, {"－５", std::nullopt},
+      {"12abc", std::nullopt},  {"4294967297", std::nullopt}, {"0x100000000", std::nullopt},
+      {"1e3", std::nullopt},    {"0x-1", std::nullopt}, {"--1", std::nullopt},
       {"", std::nullopt},  {"abc", std::nullopt}, {"-", std::nullopt}, {"+ 1", std::nullopt},
       {"ｘ1", std::nullopt}, {"\xFF", std::nullopt},
   };
@@ -158,8 +161,8 @@ class StockImageCliTest : public ::testing::Test {
 TEST_F(StockImageCliTest, ListShowsTheStockValues) {
   ASSERT_EQ(Run({"list", FileUtf8(), "--csv"}), 0) << streams_.err;
   const std::string pair2 = std::to_string(SyntheticPairValue(2));
-  EXPECT_NE(streams_.out.find("\nLP1,LP1,,8,99,20\n"), std::string::npos) << streams_.out;
-  EXPECT_NE(streams_.out.find("\nLP[2],LP[2],,44,-1," + pair2 + "\n"), std::string::npos);
+  EXPECT_NE(streams_.out.find("\nLP1,8,99,20,LP1,\n"), std::string::npos) << streams_.out;
+  EXPECT_NE(streams_.out.find("\nLP[2],44,-1," + pair2 + ",LP[2],\n"), std::string::npos);
 }
 
 TEST_F(StockImageCliTest, DiffAndExportAgainstTheStockValues) {
@@ -186,8 +189,8 @@ TEST_F(StockImageCliTest, RestoreSavesTheStockValuesOfTheChosenParameters) {
 TEST_F(StockImageCliTest, ListChangedShowsTheParametersOffStockAndCombinesWithMatch) {
   const std::string pair2 = std::to_string(SyntheticPairValue(2));
   ASSERT_EQ(Run({"list", FileUtf8(), "--changed", "--csv"}), 0) << streams_.err;
-  EXPECT_EQ(streams_.out, "key,name,comment,offset,value,stock\nLP1,LP1,,8,99,20\nLP[2],LP[2],,44,-1," +
-                              pair2 + "\n");
+  EXPECT_EQ(streams_.out, "\xEF\xBB\xBFkey,offset,value,stock,name,comment\nLP1,8,99,20,LP1,\nLP[2],44,-1," +
+                              pair2 + ",LP[2],\n");
   ASSERT_EQ(Run({"list", FileUtf8(), "--changed", "--match", "lp[2]", "--json"}), 0) << streams_.err;
   EXPECT_NE(streams_.out.find("\"key\": \"LP[2]\""), std::string::npos) << streams_.out;
   EXPECT_EQ(streams_.out.find("\"key\": \"LP1\""), std::string::npos) << streams_.out;

@@ -141,8 +141,31 @@ TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
   ASSERT_EQ(dryZero.exitCode, 0) << dryZero.err;
   EXPECT_EQ(SplitLines(dryZero.out).at(2), "rate=0  # 伤兵生成率 (%)");
 
-  // The troop cap's box holds at most 32767.
-  const CliRun applied = Run({"live", "items", "--troop-cap", "40000", "--correction", "-7", "--rate", "100"});
+  // The troop cap's box holds at most 32767, and a rate is whole percent:
+  // what a box cannot hold is refused, and nothing is written.
+  for (const std::vector<std::string>& refused :
+       {std::vector<std::string>{"--troop-cap", "40000", "--correction", "-7"},
+        std::vector<std::string>{"--rate", "12.5", "--correction", "-7"},
+        std::vector<std::string>{"--rate", "99999"}}) {
+    std::vector<std::string> arguments{"live", "items"};
+    arguments.insert(arguments.end(), refused.begin(), refused.end());
+    const CliRun run = Run(arguments);
+    EXPECT_EQ(run.exitCode, 2) << refused[1];
+    EXPECT_NE(run.err.find(refused[0] + ": "), std::string::npos) << run.err;
+    EXPECT_EQ(game().Peek(0x51F1DC, 2), std::string("\x98\x3A", 2));
+    EXPECT_EQ(PeekInt32(0x51F1CC), 100);
+  }
+
+  // Only the values given are written: the rate's three sites keep their
+  // bytes (written back, the rate would be encoded anew).
+  const std::optional<std::string> rateSites = game().Peek(0x47924A, 0x479258 - 0x47924A + 1);
+  const CliRun capOnly = Run({"live", "items", "--troop-cap", "5"});
+  ASSERT_EQ(capOnly.exitCode, 0) << capOnly.err;
+  EXPECT_EQ(game().Peek(0x51F1DC, 2), std::string("\x05\x00", 2));
+  EXPECT_EQ(PeekInt32(0x51F1CC), 100);
+  EXPECT_EQ(game().Peek(0x47924A, 0x479258 - 0x47924A + 1), rateSites);
+
+  const CliRun applied = Run({"live", "items", "--troop-cap", "32767", "--correction", "-7", "--rate", "100"});
   ASSERT_EQ(applied.exitCode, 0) << applied.err;
   EXPECT_EQ(applied.out,
             "troop-cap=32767  # 带兵最大上限\ncorrection=-7  # 带兵上限修正\n"
@@ -155,8 +178,41 @@ TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
 
   const CliRun bad = Run({"live", "items", "--rate", "lots"});
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_NE(bad.err.find("--rate: \"lots\" is not a number"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("--rate: \"lots\" is not a whole number"), std::string::npos) << bad.err;
   EXPECT_EQ(PeekInt32(0x479250), 2147483647);
+}
+
+TEST_F(CliLiveTest, ASetExportedFromAFileAppliesToTheGameSkippingWhatItDoesNotHold) {
+  StartGame();
+  const std::string set = WriteGameFile("set.txt", "LP1=5\nLP2=6\nLP6=77\nLP[1]=88\n");
+  const CliRun strict = Run({"live", "apply", set, "--strict"});
+  EXPECT_EQ(strict.exitCode, 2);
+  EXPECT_NE(strict.err.find("LP1 is not among the parameters of the running game"), std::string::npos)
+      << strict.err;
+  EXPECT_NE(PeekInt32(addresses().image + 28), 77);
+
+  const CliRun applied = Run({"live", "apply", set});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  EXPECT_EQ(applied.err,
+            "tarnwick-cli: warning: skipped what the running game does not hold: LP1, LP2 (--strict refuses "
+            "the set instead)\n");
+  EXPECT_EQ(PeekInt32(addresses().image + 28), 77);
+  EXPECT_EQ(PeekInt32(addresses().image + 36), 88);
+}
+
+TEST_F(CliLiveTest, LiveRepairStopsWith3WhenTheGameExits) {
+  StartGame();
+  const std::string drifted("\xE8\x03\x00\x00", 4);  // 1000, far from 5000000
+  ChildProcess repair(program, {"live", "repair", "--interval", "20"});
+  ASSERT_EQ(repair.problem(), "");
+  // Once a drift is repaired the repair is surely running.
+  ASSERT_TRUE(game().Poke(addresses().table + 9 * kRecordStride + 0x44, drifted));
+  EXPECT_EQ(repair.ReadOutputLine(), "record 9: second axis repaired");
+  ASSERT_TRUE(game().Exit());
+  const CliRun run = repair.Finish();
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("tarnwick-cli: the game has exited; the repair stopped"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("battlefield records were not examined"), std::string::npos) << run.err;
 }
 
 }  // namespace

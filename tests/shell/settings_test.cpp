@@ -180,5 +180,42 @@ TEST_F(SettingsTest, WriteIntoAMissingDirectoryFailsInBand) {
   EXPECT_FALSE(result.reason().empty());
 }
 
+TEST(SettingsEncodingTest, AUtf8FileIsReadAsUtf8AndStaysUtf8WhenWritten) {
+  TempDir dir;
+  const std::string path = dir.File("San12.ini");
+  const std::string section = Text(TextId::kSettingsSectionCatalogue);
+  struct Case {
+    std::string name;
+    std::string bytes;  // the file as saved
+    std::string mark;   // what the rewritten file starts with
+  };
+  const std::string utf8 = "[AdjustParam命名]\nLP1=行军速度 // 格数\n[base]\nAdjust_Pach=D:\\游戏\\\n";
+  const Case cases[] = {
+      {"utf-8", utf8, ""},
+      {"utf-8 with its mark", "\xEF\xBB\xBF" + utf8, "\xEF\xBB\xBF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(path, c.bytes);
+    const CatalogueEntry entry = ReadParameterCatalogueEntry(path, "LP1");
+    EXPECT_EQ(entry.name, Gbk("行军速度"));
+    EXPECT_EQ(entry.comment, Gbk("格数"));
+    EXPECT_EQ(ParameterCatalogue(path).Entry("LP1").name, Gbk("行军速度"));
+    EXPECT_EQ(ReadProfileString(path, "base", "Adjust_Pach"), Gbk("D:\\游戏\\"));
+
+    ASSERT_TRUE(WriteProfileString(path, "base", "Adjust_Pach", Gbk("E:\\三国\\")).ok());
+    const std::string written = ReadFileBytes(path);
+    EXPECT_EQ(written.substr(0, c.mark.size()), c.mark);
+    EXPECT_NE(written.find("LP1=行军速度 // 格数\n"), std::string::npos) << "other lines kept, in UTF-8";
+    EXPECT_NE(written.find("Adjust_Pach=E:\\三国\\"), std::string::npos) << written;
+    EXPECT_EQ(ReadProfileString(path, "base", "Adjust_Pach"), Gbk("E:\\三国\\"));
+  }
+  // GBK stays the default, and a GBK file stays GBK.
+  WriteFileBytes(path, Gbk(utf8));
+  EXPECT_EQ(ReadParameterCatalogueEntry(path, "LP1").name, Gbk("行军速度"));
+  ASSERT_TRUE(WriteProfileString(path, "base", "Adjust_Pach", Gbk("E:\\三国\\")).ok());
+  EXPECT_NE(ReadFileBytes(path).find(Gbk("LP1=行军速度 // 格数\n")), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarnwick
