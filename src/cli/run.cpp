@@ -209,8 +209,13 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
 
   CLI::App* live = command(&app, "live", "the same on the running game, and its repair and memory items",
                            "Works on the running game, San12.exe, found by its name, as \"Attch to "
-                           "San12\" does.");
+                           "San12\" does,\nor on the process --pid ID.");
   live->require_subcommand(1);
+  std::int32_t gamePid = 0;
+  live->add_option("--pid", gamePid,
+                   "the game's process id: needed when several San12.exe run, and then named")
+      ->check(CLI::PositiveNumber)
+      ->type_name("ID");
   addSourceCommands(live, true);
 
   CLI::App* repair = command(
@@ -281,6 +286,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     }
     context.settingsPath = *path;
   }
+  context.gamePid = gamePid;
   return run ? run() : kExitUsage;
 }
 

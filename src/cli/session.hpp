@@ -21,6 +21,8 @@ struct CliContext {
   std::string settingsPath;      // GBK; empty = San12.ini in the program's directory
   // Replaces the program's own proof of the stock image (tests only).
   std::optional<StockImageSettings> stockImage;
+  // The game's process id given with --pid; 0 = find it by its name.
+  std::int32_t gamePid = 0;
 };
 
 // The source a command works on: the file FILE, or the running game.
@@ -41,12 +43,17 @@ class Session {
   CliView& view() { return view_; }
 
   // Opens the file ("打开AdjustParam.dat") or attaches to the game ("Attch
-  // to San12"). False when it could not; the failure has been reported.
+  // to San12"): the one of --pid, else the one San12.exe running; with
+  // several running and none chosen, none, and their ids are named. False
+  // when it could not; the failure has been reported.
   bool Load(const Source& source);
 
   int exitCode() const { return view_.exitCode(); }
 
  private:
+  bool Attach();
+
+  CliStreams& streams_;
   CliView view_;
   App app_;
 };
