@@ -25,12 +25,15 @@ constexpr int kLivePairs = 467;
 constexpr std::size_t kLiveTableBytes = 8 * kLivePairs + 4;  // single 6 to the last pair
 
 // The settings, the process memory and the game's name and anchor, as the
-// program has them after start-up.
+// program has them after start-up, with the stand-in chosen by its id so
+// that no other process is ever reached; every way below takes it by its id.
 struct Setup {
-  explicit Setup(const std::string& gameName) {
+  explicit Setup(testing::RenamedStandin& standin) : game{standin.process().id(), 0} {
     StartSession(app);
-    app.gameTarget.processName = gameName;
+    app.gameTarget.processName = standin.name();
+    app.gameTarget.chosenProcessId = game.id;
   }
+  ProcessIdentity game;
   const BenchFiles& files = FilesFor(k40KB);
   BenchView view;
   std::unique_ptr<ProcessMemory> memory = CreatePlatformProcessMemory();
@@ -65,7 +68,7 @@ void ListLiveTable(BenchView& view, TargetAddress anchor, Names names, ValueAt v
 void AttachOurs(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(standin->name());
+  Setup setup(*standin);
   for (auto _ : state) {
     RunCommand(setup.app, Command::kAttach);
     state.PauseTiming();
@@ -85,14 +88,9 @@ void AttachOurs(benchmark::State& state) {
 void AttachPerWord(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(standin->name());
+  Setup setup(*standin);
   for (auto _ : state) {
-    const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
-    if (game.id == ProcessIdentity::kNone) {
-      state.SkipWithError("the stand-in was not found");
-      break;
-    }
-    const std::unique_ptr<ProcessLink> perWord = PerTransferLink(game.id);
+    const std::unique_ptr<ProcessLink> perWord = PerTransferLink(setup.game.id);
     const ParameterCatalogue catalogue(setup.settings());
     ListLiveTable(
         setup.view, setup.anchor(), [&](const std::string& key) { return catalogue.Entry(key); },
@@ -106,11 +104,10 @@ void AttachPerWord(benchmark::State& state) {
 void AttachPerKey(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(standin->name());
+  Setup setup(*standin);
   for (auto _ : state) {
-    const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
     unsigned char bytes[kLiveTableBytes];
-    if (!setup.memory->Link(game)->Read(setup.anchor(), bytes, sizeof bytes).ok()) {
+    if (!setup.memory->Link(setup.game)->Read(setup.anchor(), bytes, sizeof bytes).ok()) {
       state.SkipWithError("cannot read the stand-in");
       break;
     }
@@ -123,16 +120,15 @@ void AttachPerKey(benchmark::State& state) {
   if (setup.view.rows != kRows) state.SkipWithError("not every row was listed");
 }
 
-// The least any way must do: find the process, one transfer of the table
+// The least any way must do: one transfer of the table
 // (a bare system call), one read and parse of the catalogue.
 void AttachFloor(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(standin->name());
+  Setup setup(*standin);
   for (auto _ : state) {
-    const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
     unsigned char bytes[kLiveTableBytes];
-    if (!MemoryFile(game.id).Read(setup.anchor(), bytes, sizeof bytes)) {
+    if (!MemoryFile(setup.game.id).Read(setup.anchor(), bytes, sizeof bytes)) {
       state.SkipWithError("cannot read the stand-in");
       break;
     }

@@ -33,6 +33,7 @@ struct Setup {
   explicit Setup(testing::RenamedStandin& standin) : memoryFile(standin.process().id()) {
     StartSession(app);
     app.gameTarget.processName = standin.name();
+    app.gameTarget.chosenProcessId = standin.process().id();
     RunCommand(app, Command::kAttach);
     RunCommand(app, Command::kCoordinateRepair);
     const auto addresses = standin.process().Addresses();

@@ -55,6 +55,7 @@ void WriteOurs(benchmark::State& state, const Mappings& mappings) {
   App app(view, *memory, files.programDirectory());
   StartSession(app);
   app.gameTarget.processName = standin->name();
+  app.gameTarget.chosenProcessId = standin->process().id();
   RunCommand(app, Command::kAttach);
   if (view.lastMessage) {
     state.SkipWithError(view.lastMessage->c_str());

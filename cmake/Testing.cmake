@@ -15,6 +15,23 @@ include(GoogleTest)
 # costs about a second, so there each test program is one CTest entry.
 # LOCK keeps the tests from running at the same time as others holding the
 # same resource (for example the stand-in game, which is found by its name).
+# tarnwick_add_alone_test(NAME TARGET FILTER): runs the tests of TARGET that
+# match the GoogleTest FILTER in a PID namespace of their own
+# (tests/support/alone.sh), where no other San12.exe can be seen; skipped
+# where the system allows no such namespace, and on Windows. The same tests
+# run in TARGET's own entries too, where they skip themselves while another
+# San12.exe runs.
+function(tarnwick_add_alone_test name target filter)
+  if(WIN32 OR CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/support/alone.sh $<TARGET_FILE:${target}>
+            --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+    RESOURCE_LOCK standin_game)
+endfunction()
+
 function(tarnwick_add_test name)
   cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

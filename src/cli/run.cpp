@@ -98,7 +98,14 @@ std::string UnknownCommand(CLI::App& parent, const std::vector<std::string>& arg
       ++i;
       continue;
     }
-    if (word.starts_with("-")) continue;
+    if (word.starts_with("-")) {
+      // An option's value (--pid 812) is no command name.
+      if (word.find('=') == std::string::npos) {
+        const CLI::Option* option = parent.get_option_no_throw(word);
+        if (option != nullptr && option->get_type_size_max() > 0) ++i;
+      }
+      continue;
+    }
     std::vector<std::string> names;
     for (const CLI::App* command : parent.get_subcommands({})) names.push_back(command->get_name());
     for (const std::string& name : names) {
@@ -307,8 +314,13 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
 
   CLI::App* live = command(&app, "live", "the same on the running game, and its repair and memory items",
                            "Works on the running game, San12.exe, found by its name, as \"Attch to "
-                           "San12\" does.");
+                           "San12\" does,\nor on the process --pid ID.");
   live->require_subcommand(1);
+  std::int32_t gamePid = 0;
+  live->add_option("--pid", gamePid,
+                   "the game's process id: needed when several San12.exe run, and then named")
+      ->check(CLI::PositiveNumber)
+      ->type_name("ID");
   addSourceCommands(live, true);
 
   CLI::App* repair = command(
@@ -390,6 +402,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     }
     context.settingsPath = *path;
   }
+  context.gamePid = gamePid;
   const int code = run ? run() : kExitUsage;
   std::string why;
   switch (context.streams.OutResult(&why)) {

@@ -22,6 +22,8 @@ struct CliContext {
   std::string settingsPath;      // GBK; empty = San12.ini in the program's directory
   // Replaces the program's own proof of the stock image (tests only).
   std::optional<StockImageSettings> stockImage;
+  // The game's process id given with --pid; 0 = find it by its name.
+  std::int32_t gamePid = 0;
 };
 
 // The source a command works on: the file FILE, or the running game.
@@ -46,9 +48,11 @@ class Session {
   CliView& view() { return view_; }
 
   // Opens the file ("打开AdjustParam.dat") or attaches to the game ("Attch
-  // to San12"). False when it could not; the failure has been reported. A
-  // file shorter than the table is loaded (its missing values read 0) and
-  // said to be short on stderr.
+  // to San12"): the one of --pid, else the one San12.exe running; with
+  // several running and none chosen, none, and their ids are named. False
+  // when it could not; the failure has been reported. A file shorter than
+  // the table is loaded (its missing values read 0) and said to be short on
+  // stderr.
   bool Load(const Source& source);
 
   // The length of the opened file when it is shorter than the table; nullopt
@@ -58,6 +62,8 @@ class Session {
   int exitCode() const { return view_.exitCode(); }
 
  private:
+  bool Attach();
+
   CliStreams& streams_;
   CliView view_;
   App app_;

@@ -25,15 +25,31 @@ ParameterEntry LiveEntry(const ParameterCatalogue& settings, const std::string& 
   return {catalogue.name, catalogue.comment, value, location};
 }
 
+// The process an attach links to: the chosen one, else the first named as
+// the game; id 0 when there is none.
+ProcessIdentity GameToAttach(App& app) {
+  if (app.gameTarget.chosenProcessId != ProcessIdentity::kNone) {
+    return {app.gameTarget.chosenProcessId, 0};
+  }
+  return FindProcessId(app.memory, app.gameTarget.processName);
+}
+
 }  // namespace
 
 Outcome AttachGame(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kNone) return Outcome::Refused();
-  const ProcessIdentity game = FindProcessId(app.memory, app.gameTarget.processName);
+  const ProcessIdentity game = GameToAttach(app);
   LinkGame(app, game);
   if (game.id == ProcessIdentity::kNone) {
     return Outcome::Failed(TextId::kMsgGameNotRunning, {},
                            NoProcessStatus());
+  }
+  // A chosen process that does not run is a game that is not running.
+  if (app.gameTarget.chosenProcessId != ProcessIdentity::kNone) {
+    const Status linked = GameLink(app).Check();
+    if (linked.code() == Status::Code::kNoProcess || linked.code() == Status::Code::kProcessGone) {
+      return Outcome::Failed(TextId::kMsgGameNotRunning, {}, linked);
+    }
   }
 
   const std::int32_t anchor = app.gameTarget.layouts.front().liveAnchorAddress;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/status.hpp"
 #include "shell/system_texts.hpp"
@@ -79,6 +80,11 @@ class ProcessMemory {
   // The first running process whose executable name equals `name` (GBK),
   // ignoring the case of ASCII letters only; id 0 when there is none.
   virtual ProcessIdentity FindProcess(std::string_view name) = 0;
+
+  // Every running process named `name`, compared as FindProcess compares,
+  // in the order the system lists them: the first is FindProcess's. For a
+  // caller that must not take one of several silently.
+  virtual std::vector<ProcessIdentity> FindProcesses(std::string_view name) = 0;
 
   // A link to `process`, opened now, after checking that the process of that
   // id still runs and, unless `process.startTime` is 0, started then. Never

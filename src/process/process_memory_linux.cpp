@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "process/proc_text.hpp"
 #include "process/process_memory.hpp"
@@ -200,9 +201,25 @@ class LinuxProcessLink final : public ProcessLink {
 class LinuxProcessMemory final : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override {
+    const std::vector<ProcessIdentity> found = Scan(name, /*all=*/false);
+    return found.empty() ? ProcessIdentity{} : found.front();
+  }
+
+  std::vector<ProcessIdentity> FindProcesses(std::string_view name) override {
+    return Scan(name, /*all=*/true);
+  }
+
+  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override {
+    return std::make_unique<LinuxProcessLink>(process);
+  }
+
+ private:
+  // The processes named `name` in the order /proc lists them (rising ids):
+  // every one with `all`, else the first.
+  static std::vector<ProcessIdentity> Scan(std::string_view name, bool all) {
+    std::vector<ProcessIdentity> found;
     const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
-    if (!proc) return {};
-    ProcessIdentity found;
+    if (!proc) return found;
     while (const dirent* entry = ::readdir(proc.get())) {
       char* end = nullptr;
       const long pid = std::strtol(entry->d_name, &end, 10);
@@ -217,16 +234,11 @@ class LinuxProcessMemory final : public ProcessMemory {
       const auto comm = ReadProcFile(dir.get(), "comm");
       if (!cmdline || !comm) continue;
       if (EqualsIgnoringAsciiCase(ExecutableNameFromProc(*cmdline, *comm), name)) {
-        found.id = static_cast<std::int32_t>(pid);
-        found.startTime = parsed->startTime;
-        break;
+        found.push_back({static_cast<std::int32_t>(pid), parsed->startTime});
+        if (!all) break;
       }
     }
     return found;
-  }
-
-  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override {
-    return std::make_unique<LinuxProcessLink>(process);
   }
 };
 

@@ -214,8 +214,25 @@ class Win32ProcessLink final : public ProcessLink {
 class Win32ProcessMemory final : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override {
+    const std::vector<ProcessIdentity> found = Scan(name, /*all=*/false);
+    return found.empty() ? ProcessIdentity{} : found.front();
+  }
+
+  std::vector<ProcessIdentity> FindProcesses(std::string_view name) override {
+    return Scan(name, /*all=*/true);
+  }
+
+  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override {
+    return std::make_unique<Win32ProcessLink>(process);
+  }
+
+ private:
+  // The processes named `name` in the order the system's snapshot lists
+  // them: every one with `all`, else the first.
+  static std::vector<ProcessIdentity> Scan(std::string_view name, bool all) {
+    std::vector<ProcessIdentity> found;
     UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.valid()) return {};
+    if (!snapshot.valid()) return found;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
@@ -224,20 +241,17 @@ class Win32ProcessMemory final : public ProcessMemory {
       if (entry.th32ProcessID == 0 || !EqualsIgnoringAsciiCase(Utf16ToGbkLossy(exe), name)) {
         continue;
       }
-      ProcessIdentity found;
-      found.id = static_cast<std::int32_t>(entry.th32ProcessID);
+      ProcessIdentity identity;
+      identity.id = static_cast<std::int32_t>(entry.th32ProcessID);
       // Without the creation time the identity goes unchecked, and a process
       // that denies even this much will deny the transfers too.
       UniqueHandle process(
           OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
-      if (process.valid()) found.startTime = CreationTime(process.get());
-      return found;
+      if (process.valid()) identity.startTime = CreationTime(process.get());
+      found.push_back(identity);
+      if (!all) break;
     }
-    return {};
-  }
-
-  std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override {
-    return std::make_unique<Win32ProcessLink>(process);
+    return found;
   }
 };
 

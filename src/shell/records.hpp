@@ -90,6 +90,11 @@ struct GameTarget {
   // Start time of that process as the system tells it, so that a process
   // that later gets the same id is never taken for the game; 0 = unknown.
   std::uint64_t processStartTime = 0;
+  // When not 0, attaching links to the process of this id, whatever it is
+  // named and whatever else runs under processName; 0 = find the game by
+  // processName, as the windows do. The command line's --pid sets it, and
+  // tests set it so that they reach only the stand-in they started.
+  std::int32_t chosenProcessId = 0;
   std::vector<ParameterLayout> layouts;
 };
 

@@ -1,6 +1,5 @@
 // The repair run until the user stops it, stopped as Ctrl+C stops it
-// (SIGINT). Linux only: the stand-in runs as San12.exe, so the test holds the
-// lock of that name.
+// (SIGINT). Linux only.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,7 +17,8 @@ TEST(CliInterruptTest, LiveRepairRepairsUntilInterrupted) {
   ASSERT_TRUE(addresses.has_value());
   const std::string drifted("\xE8\x03\x00\x00", 4);  // 1000, far from 5000000
 
-  ChildProcess repair(CliExecutable(), {"live", "repair", "--interval", "20"});
+  ChildProcess repair(CliExecutable(),
+                      {"live", "--pid", std::to_string(game.id()), "repair", "--interval", "20"});
   ASSERT_EQ(repair.problem(), "");
   // Each drift is repaired by a tick after it, whenever that comes.
   for (int record : {9, 12}) {

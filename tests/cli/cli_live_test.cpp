@@ -1,11 +1,16 @@
 // The built command line against the stand-in game running as San12.exe,
-// the game's own name, which the command line finds it by: these tests hold
-// the lock of that name.
+// the game's own name. Every live command reaches the stand-in its test
+// started, by its process id (--pid), whatever else runs as San12.exe; the
+// command line's search by name is tested where no other San12.exe runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/cli_fixture.hpp"
+#include "process/process_memory.hpp"
 #include "support/parameter_image.hpp"
 #include "support/standin_process.hpp"
+#include "support/this_process.hpp"
 
 namespace tarnwick::testing {
 namespace {
@@ -13,8 +18,28 @@ namespace {
 constexpr TargetAddress kRecordStride = 0x658;
 constexpr TargetAddress kFirstAxisX = 0x40;
 
+// Why a test of the search by name cannot run here; empty when it can.
+std::string OtherGamesRunning() {
+  const std::vector<ProcessIdentity> running =
+      CreatePlatformProcessMemory()->FindProcesses("San12.exe");
+  if (running.empty()) return std::string();
+  std::string ids;
+  for (const ProcessIdentity& process : running) ids += " " + std::to_string(process.id);
+  return "the command line's search for San12.exe by name is tested only where no other "
+         "San12.exe runs, and these do (process ids" + ids + ")";
+}
+
 class CliLiveTest : public CliTest {
  protected:
+  // Runs the command line; a live command goes to the stand-in this test
+  // started, once it runs.
+  CliRun Run(std::vector<std::string> arguments, std::string input = std::string()) {
+    if (game_ && !arguments.empty() && arguments[0] == "live") {
+      arguments.insert(arguments.begin() + 1, {"--pid", std::to_string(game_->id())});
+    }
+    return CliTest::Run(arguments, std::move(input));
+  }
+
   void StartGame() {
     game_ = std::make_unique<StandinProcess>();
     ASSERT_TRUE(game_->running()) << game_->error();
@@ -38,6 +63,7 @@ class CliLiveTest : public CliTest {
 };
 
 TEST_F(CliLiveTest, WithoutTheGameLiveCommandsExitWith3) {
+  if (const std::string reason = OtherGamesRunning(); !reason.empty()) GTEST_SKIP() << reason;
   for (const std::vector<std::string>& command :
        std::vector<std::vector<std::string>>{{"live", "list"}, {"live", "set", "LP6=1"}, {"live", "items"}}) {
     const CliRun run = Run(command);
@@ -45,6 +71,72 @@ TEST_F(CliLiveTest, WithoutTheGameLiveCommandsExitWith3) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "tarnwick-cli: 游戏尚未运行 (the game is not running)\n") << command[1];
   }
+}
+
+TEST_F(CliLiveTest, WithoutPidLiveCommandsFindTheOneGameByName) {
+  if (const std::string reason = OtherGamesRunning(); !reason.empty()) GTEST_SKIP() << reason;
+  StandinProcess game;
+  ASSERT_TRUE(game.running()) << game.error();
+  const CliRun listed = CliTest::Run({"live", "get", "LP[2]"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out, "LP[2]=" + std::to_string(SyntheticPairValue(2)) + "  # LP[2]\n");
+  ASSERT_EQ(CliTest::Run({"live", "set", "LP[2]=-4321"}).exitCode, 0);
+  EXPECT_EQ(Int32At(game.Peek(0x035F9BD4 + 44, 4).value_or(std::string(4, '\0')), 0), -4321);
+}
+
+TEST_F(CliLiveTest, AChosenProcessThatIsNotRunningIsAGameThatIsNotRunning) {
+  StartGame();
+  const std::string ended = std::to_string(game().id());
+  ASSERT_TRUE(game().Exit());
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"live", "--pid", ended, "list"}, {"live", "set", "LP6=1", "--pid", ended}}) {
+    const CliRun run = CliTest::Run(command);
+    EXPECT_EQ(run.exitCode, 3) << command[1];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tarnwick-cli: 游戏尚未运行 (the game is not running)\n") << command[1];
+  }
+  EXPECT_EQ(CliTest::Run({"live", "--pid", "0", "list"}).exitCode, 1);
+  EXPECT_EQ(CliTest::Run({"live", "--pid", "x", "list"}).exitCode, 1);
+}
+
+TEST_F(CliLiveTest, WithSeveralGamesAndNoPidItNamesThemAndTouchesNone) {
+  StandinProcess first;
+  StandinProcess second;
+  ASSERT_TRUE(first.running()) << first.error();
+  ASSERT_TRUE(second.running()) << second.error();
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"live", "list"}, {"live", "set", "LP[2]=-4321"}, {"live", "items", "--troop-cap", "5"}}) {
+    const CliRun run = CliTest::Run(command);
+    EXPECT_EQ(run.exitCode, 3) << command[1];
+    EXPECT_EQ(run.out, "") << command[1];
+    for (const StandinProcess* game : {&first, &second}) {
+      EXPECT_NE(run.err.find(" " + std::to_string(game->id())), std::string::npos) << run.err;
+    }
+    EXPECT_NE(run.err.find("processes named San12.exe are running (process ids "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("; choose the game with --pid ID\n"), std::string::npos) << run.err;
+  }
+  for (StandinProcess* game : {&first, &second}) {
+    EXPECT_EQ(game->Command("changes"), "ok 0");
+  }
+  // Chosen, one of them is the game.
+  const CliRun chosen = CliTest::Run({"live", "--pid", std::to_string(second.id()), "set", "LP[2]=-4321"});
+  EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+  EXPECT_EQ(first.Command("changes"), "ok 0");
+  EXPECT_EQ(Int32At(second.Peek(0x035F9BD4 + 44, 4).value_or(std::string(4, '\0')), 0), -4321);
+}
+
+TEST_F(CliLiveTest, AProcessWithoutTheGamesTableIsSaidNotToBeTheGame) {
+  // This test program: a process that holds nothing at the game's addresses.
+  const std::string self = std::to_string(ThisProcessId());
+  const CliRun run = CliTest::Run({"live", "--pid", self, "list"});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("tarnwick-cli: process " + self +
+                         " has no parameter table where the game keeps it (0x035F9BF0): it is not "
+                         "the game, or not a version of it that this program knows\n"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(CliLiveTest, LiveListReadsTheGamesValuesAtTheirAddresses) {

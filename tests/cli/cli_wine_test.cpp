@@ -1,6 +1,6 @@
 // A Linux player's situation: the native tarnwick-cli reads the parameters
 // of the game running under Wine (here the Windows build of the stand-in,
-// as San12.exe, so the test holds the lock of that name).
+// as San12.exe), reached by its Linux process id.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +25,8 @@ TEST(CliWineTest, NativeLiveListReadsTheGameUnderWine) {
     image += *piece;
   }
 
-  const CliRun run = RunProgram(CliExecutable(), {"live", "list", "--json"});
+  const CliRun run = RunProgram(
+      CliExecutable(), {"live", "--pid", std::to_string(game.linuxId()), "list", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const nlohmann::json listed = nlohmann::json::parse(run.out);
   EXPECT_EQ(listed["source"], "live");

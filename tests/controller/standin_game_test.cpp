@@ -32,6 +32,7 @@ class StandinGameTest : public ::testing::Test {
     ASSERT_TRUE(standin_.problem().empty()) << standin_.problem();
     StartSession(app_);
     app_.gameTarget.processName = standin_.name();
+    app_.gameTarget.chosenProcessId = game().id();
     RunCommand(app_, Command::kAttach, view_.selection);
     ASSERT_TRUE(view_.messages.empty()) << view_.messages.front();
     ASSERT_EQ(view_.rows.size(), 468u);

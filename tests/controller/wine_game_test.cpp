@@ -1,6 +1,7 @@
 // A Linux player's situation: the native program reaches the game running
-// under Wine (here the Windows build of the stand-in), finds it by its
-// Windows name, and reads and writes its memory at the Windows addresses.
+// under Wine (here the Windows build of the stand-in) by its Linux process
+// id, or finds it by its Windows name, and reads and writes its memory at
+// the Windows addresses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ TEST(WineGameTest, TheNativeProgramAttachesToTheGameUnderWineAndSavesIntoIt) {
   const std::unique_ptr<ProcessMemory> memory = CreatePlatformProcessMemory();
   testing::TempDir dir;
   testing::ScriptFrontEnd front(*memory, dir.path());
+  front.app().gameTarget.chosenProcessId = game.linuxId();
 
   const Outcome attached = front.Attach();
   ASSERT_TRUE(attached.done()) << OutcomeMessage(attached);
@@ -46,6 +48,29 @@ TEST(WineGameTest, TheNativeProgramAttachesToTheGameUnderWineAndSavesIntoIt) {
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(testing::Int32At(*saved, 0), -4321);
   EXPECT_TRUE(front.messages().empty());
+}
+
+TEST(WineGameTest, TheNativeProgramFindsTheGameUnderWineByItsWindowsName) {
+  const std::unique_ptr<ProcessMemory> memory = CreatePlatformProcessMemory();
+  if (const auto running = memory->FindProcesses("San12.exe"); !running.empty()) {
+    GTEST_SKIP() << "the search for San12.exe by name is tested only where no other San12.exe "
+                    "runs, and process "
+                 << running.front().id << " does";
+  }
+  testing::WineStandin game;
+  if (game.unavailable()) GTEST_SKIP() << game.problem();
+  ASSERT_EQ(game.problem(), "");
+  testing::TempDir dir;
+  testing::ScriptFrontEnd front(*memory, dir.path());
+
+  const Outcome attached = front.Attach();
+  ASSERT_TRUE(attached.done()) << OutcomeMessage(attached);
+  // Its Linux id, not the one Wine gives it inside the prefix.
+  EXPECT_EQ(front.app().gameTarget.processId, game.linuxId());
+  const std::optional<std::string> single6 = game.process().Peek(kImageAddress + 28, 4);
+  ASSERT_TRUE(single6.has_value()) << game.process().error();
+  ASSERT_EQ(front.app().listRows.size(), 468u);
+  EXPECT_EQ(front.app().listRows[0].entry.value, testing::Int32At(*single6, 0));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace {
 
 using testing::Confirm;
 using testing::FakeProcessMemory;
+using testing::PageProtection;
 using testing::Gbk;
 using testing::SyntheticPairValue;
 using testing::SyntheticParameterImage;
@@ -115,6 +116,70 @@ TEST_F(LiveModeTest, ASecondAttachOrAnAttachBesideAFileDoesNothing) {
   Attach();
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kFile);
   EXPECT_TRUE(view.rows.empty());
+}
+
+// Another process under the game's name, listed first, whose table holds
+// other values: what a test meets beside a player's running game.
+class ChosenGameTest : public LiveModeTest {
+ protected:
+  static constexpr std::int32_t kOtherId = 17;
+
+  void StartOtherGameFirst() {
+    std::string image = SyntheticParameterImage();
+    for (char& byte : image) byte = static_cast<char>(byte ^ 0x5A);
+    game().AddProcess("San12.exe", kOtherId, 1);
+    game().Map(kOtherId, kImageAddress, image.size(), PageProtection::kReadWrite);
+    game().Poke(kOtherId, kImageAddress, image);
+  }
+
+  std::size_t TransfersTo(std::int32_t id) const {
+    std::size_t count = 0;
+    for (const auto& transfer : fake().log()) count += transfer.process.id == id ? 1 : 0;
+    return count;
+  }
+
+  const FakeProcessMemory& fake() const { return const_cast<ChosenGameTest*>(this)->game(); }
+};
+
+TEST_F(ChosenGameTest, AttachingReachesOnlyTheChosenProcessWhateverRunsUnderTheGamesName) {
+  StartOtherGameFirst();
+  AttachToSynthetic();  // found by name: the other one, listed first
+  ASSERT_EQ(app.gameTarget.processId, kOtherId);
+  Run(Command::kDetach);
+  game().ClearLog();
+  view.messages.clear();
+
+  app.gameTarget.chosenProcessId = kGameId;
+  Attach();
+  EXPECT_TRUE(view.messages.empty());
+  ASSERT_EQ(view.rows.size(), 468u);
+  EXPECT_EQ(app.gameTarget.processId, kGameId);
+  EXPECT_EQ(app.liveParameterTable.pairs[0].value, SyntheticPairValue(1));
+  EditRow(1, "-4321");
+  Run(Command::kSave);
+  EXPECT_EQ(PeekInt32(kAnchor + 8), -4321);
+  EXPECT_EQ(TransfersTo(kOtherId), 0u);
+}
+
+TEST_F(ChosenGameTest, AChosenProcessThatDoesNotRunIsAGameThatIsNotRunning) {
+  StartOtherGameFirst();
+  app.gameTarget.chosenProcessId = 999;
+  Attach();
+  EXPECT_EQ(view.messages, std::vector<std::string>{Gbk("游戏尚未运行")});
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_EQ(TransfersTo(kOtherId), 0u);
+}
+
+TEST_F(ChosenGameTest, AChosenProcessIsAttachedUnderAnyName) {
+  game().AddProcess("Game-copy.exe", 88, 5);
+  game().Map(88, kImageAddress, 3768, PageProtection::kReadWrite);
+  game().Poke(88, kImageAddress, SyntheticParameterImage());
+  app.gameTarget.chosenProcessId = 88;
+  Attach();
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(view.rows.size(), 468u);
+  EXPECT_EQ(app.gameTarget.processId, 88);
 }
 
 TEST_F(LiveModeTest, UnreadableGameMemoryIsReportedAndLeavesNoSource) {

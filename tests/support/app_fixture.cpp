@@ -11,6 +11,11 @@ ProcessIdentity UntouchedProcessMemory::FindProcess(std::string_view) {
   return {};
 }
 
+std::vector<ProcessIdentity> UntouchedProcessMemory::FindProcesses(std::string_view) {
+  ADD_FAILURE() << "the game process was looked for";
+  return {};
+}
+
 namespace {
 
 // What an UntouchedProcessMemory's link answers, should a test go on after

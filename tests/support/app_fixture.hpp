@@ -22,6 +22,7 @@ namespace tarnwick::testing {
 class UntouchedProcessMemory : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view name) override;
+  std::vector<ProcessIdentity> FindProcesses(std::string_view name) override;
   std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override;
 };
 

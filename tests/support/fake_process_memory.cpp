@@ -172,6 +172,16 @@ ProcessIdentity FakeProcessMemory::FindProcess(std::string_view name) {
   return {};
 }
 
+std::vector<ProcessIdentity> FakeProcessMemory::FindProcesses(std::string_view name) {
+  std::vector<ProcessIdentity> found;
+  for (const Process& process : processes_) {
+    if (!process.ended && EqualsIgnoringAsciiCase(process.name, name)) {
+      found.push_back({process.id, process.startTime});
+    }
+  }
+  return found;
+}
+
 // A link remembers the process it was bound to when it was made, by serial,
 // so that a process added later under the same id is never reached.
 class FakeProcessMemory::FakeLink final : public ProcessLink {

@@ -96,6 +96,7 @@ class FakeProcessMemory final : public ProcessMemory {
   std::size_t checksMade() const { return checksMade_; }
 
   ProcessIdentity FindProcess(std::string_view name) override;
+  std::vector<ProcessIdentity> FindProcesses(std::string_view name) override;
   std::unique_ptr<ProcessLink> Link(const ProcessIdentity& process) override;
 
  private:

@@ -49,6 +49,9 @@ class StandinProcess {
   const std::string& error() const { return error_; }
   // The stand-in's process id as the system's process list shows it.
   std::int32_t id() const { return id_; }
+  // The program this one started, as ChildPipes::process holds it (on
+  // Linux its pid); 0 once it has ended.
+  std::intptr_t startedProcess() const { return child_.process; }
 
   // Sends one command line and returns the reply line without its line end;
   // nullopt (and error() says why) if the stand-in has gone.

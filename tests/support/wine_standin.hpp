@@ -27,6 +27,11 @@ class WineStandin {
   bool unavailable() const { return unavailable_; }
   // REQUIRES: problem() is empty.
   StandinProcess& process() { return *process_; }
+  // Its process id as Linux numbers it, which a native program attaches to;
+  // process().id() is the one Wine gives it inside the prefix. Wine's
+  // launcher becomes the program it runs, so this is the process started.
+  // REQUIRES: problem() is empty.
+  std::int32_t linuxId() const { return static_cast<std::int32_t>(process_->startedProcess()); }
 
  private:
   std::string problem_;

@@ -4,10 +4,13 @@
 // second process. It reports its own view of that memory over a line protocol,
 // so tests never check a write with the layer that made it.
 //
-// Usage: San12.exe [--image FILE] [--state N] [--mappings N]
+// Usage: San12.exe [--image FILE | --image-seed N] [--state N] [--mappings N]
 //   --image FILE    the parameter image comes from FILE (its first 3,768 bytes;
 //                   a shorter file leaves the rest zero). Without it the
 //                   synthetic test image below is used.
+//   --image-seed N  the parameter image is a pseudo-random one made from the
+//                   number N (decimal), unlike the synthetic one: a second
+//                   stand-in that tests must leave alone holds other values.
 //   --state N       the battle state word starts as N (decimal) instead of 900000.
 //   --mappings N    N (decimal, at most 8000) more mappings of one read-write
 //                   page each, from 40000000 up, one every 20000 bytes, so
@@ -58,6 +61,11 @@
 //                     of info) the protection P, one of rw, r, none; "ok", or
 //                     "err <why>" (then nothing changed). Peek and poke go on
 //                     reaching the page.
+//   changes           "ok N" where N (decimal) counts the bytes of the memory
+//                     above (code, data, image and test pages) that differ
+//                     from what they held when "ready" was said, followed by
+//                     " first=<a>" for the lowest such address when N > 0.
+//                     Pokes count too; the protection does not.
 //   exit              "bye", then exit status 0. End of input does the same
 //                     without the reply.
 // Anything else gets "err <why>".
@@ -147,6 +155,17 @@ void Put16(std::uint32_t address, std::uint16_t value) {
 }
 
 void FillSyntheticImage() { tarnwick::synthetic::FillImage(HostPointer(kImageAddress)); }
+
+// A pseudo-random image from `seed` (a linear congruential sequence), far
+// from the synthetic image's values.
+void FillSeededImage(std::uint32_t seed) {
+  std::uint32_t x = seed * 2654435761u + 1;
+  unsigned char* image = HostPointer(kImageAddress);
+  for (std::uint32_t i = 0; i < kImageSize; ++i) {
+    x = x * 1664525u + 1013904223u;
+    image[i] = static_cast<unsigned char>(x >> 24);
+  }
+}
 
 bool LoadImageFile(const char* path) {
   FILE* file = std::fopen(path, "rb");
@@ -248,6 +267,21 @@ bool Copy(std::uint32_t address, unsigned char* buffer, std::size_t size, bool t
     }
     if (lift && !Protect(first, last - first, region->protection)) return false;
     done += chunk;
+  }
+  return true;
+}
+
+// What every region held when the stand-in said "ready", in the order of
+// gRegions; empty until TakeSnapshot().
+unsigned char* gSnapshot[sizeof gRegions / sizeof gRegions[0]] = {};
+
+bool TakeSnapshot() {
+  for (std::size_t r = 0; r < sizeof gRegions / sizeof gRegions[0]; ++r) {
+    gSnapshot[r] = static_cast<unsigned char*>(std::malloc(gRegions[r].size));
+    if (!gSnapshot[r] || !Copy(gRegions[r].base, gSnapshot[r], gRegions[r].size, false)) {
+      std::fprintf(stderr, "San12.exe: cannot keep a copy of the memory\n");
+      return false;
+    }
   }
   return true;
 }
@@ -370,6 +404,32 @@ void Prot(char* args) {
   Reply(line);
 }
 
+void Changes() {
+  unsigned long long count = 0;
+  std::uint32_t first = 0;
+  unsigned char now[kPageSize];
+  for (std::size_t r = 0; r < sizeof gRegions / sizeof gRegions[0]; ++r) {
+    for (std::uint32_t at = 0; at < gRegions[r].size; at += kPageSize) {
+      if (!Copy(gRegions[r].base + at, now, kPageSize, false)) {
+        Reply("err cannot reach the memory");
+        return;
+      }
+      for (std::uint32_t i = 0; i < kPageSize; ++i) {
+        if (now[i] == gSnapshot[r][at + i]) continue;
+        const std::uint32_t address = gRegions[r].base + at + i;
+        if (count++ == 0 || address < first) first = address;
+      }
+    }
+  }
+  char line[64];
+  if (count == 0) {
+    std::snprintf(line, sizeof line, "ok 0");
+  } else {
+    std::snprintf(line, sizeof line, "ok %llu first=%08X", count, static_cast<unsigned>(first));
+  }
+  Reply(line);
+}
+
 void Info() {
   char line[256];
   std::snprintf(line, sizeof line,
@@ -409,6 +469,8 @@ void Serve() {
       Prot(args);
     } else if (std::strcmp(line, "info") == 0) {
       Info();
+    } else if (std::strcmp(line, "changes") == 0) {
+      Changes();
     } else if (std::strcmp(line, "exit") == 0) {
       Reply("bye");
       return;
@@ -424,11 +486,14 @@ void Serve() {
 int main(int argc, char** argv) {
   using namespace standin;
   const char* imagePath = nullptr;
+  const char* imageSeed = nullptr;
   std::int32_t state = kDefaultState;
   long extraMappings = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc) {
       imagePath = argv[++i];
+    } else if (std::strcmp(argv[i], "--image-seed") == 0 && i + 1 < argc) {
+      imageSeed = argv[++i];
     } else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc) {
       state = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 10));
     } else if (std::strcmp(argv[i], "--mappings") == 0 && i + 1 < argc) {
@@ -440,7 +505,8 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "usage: San12.exe [--image FILE] [--state N] [--mappings N]\n");
+      std::fprintf(stderr,
+                   "usage: San12.exe [--image FILE | --image-seed N] [--state N] [--mappings N]\n");
       return 2;
     }
   }
@@ -451,10 +517,13 @@ int main(int argc, char** argv) {
   }
   if (imagePath) {
     if (!LoadImageFile(imagePath)) return 2;
+  } else if (imageSeed) {
+    FillSeededImage(static_cast<std::uint32_t>(std::strtoul(imageSeed, nullptr, 10)));
   } else {
     FillSyntheticImage();
   }
   FillTables(state);
+  if (!TakeSnapshot()) return 2;
   std::printf("ready pid=%ld\n", OwnProcessId());
   std::fflush(stdout);
   Serve();

@@ -72,9 +72,10 @@ class LiveQtWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(standin.problem().empty()) << standin.problem();
-    // F6 looks for this test's own copy of the stand-in only, never for a
-    // game (or another stand-in) that runs on the machine as San12.exe.
+    // F6 reaches this test's own copy of the stand-in only, never a game
+    // (or another stand-in) that runs on the machine as San12.exe.
     live.app.gameTarget.processName = standin.name();
+    live.app.gameTarget.chosenProcessId = standin.process().id();
   }
 
   // REQUIRES: SetUp found the stand-in running.
@@ -206,20 +207,20 @@ TEST(AccessDeniedWindowTest, AttachingSaysHowToGrantAccess) {
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
 }
 
-// A Linux player's situation: the native window finds the game running
+// A Linux player's situation: the native window reaches the game running
 // under Wine (the Windows build of the stand-in, as "San12.exe") among the
-// Linux processes, lists it, and saves an edit into its memory.
+// Linux processes by its Linux id, lists it, and saves an edit into its
+// memory.
 TEST(WineGameWindowTest, TheNativeWindowEditsTheGameUnderWine) {
   WineStandin game;
   if (game.unavailable()) GTEST_SKIP() << game.problem();
   ASSERT_EQ(game.problem(), "");
   LiveWindow live;
   qt::MainWindow& window = live.window;
+  live.app.gameTarget.chosenProcessId = game.linuxId();
 
   live.Press(Qt::Key_F6);
-  // Found by its Windows name; its id is the Linux one, not the id Wine
-  // gives it inside the prefix.
-  ASSERT_NE(live.app.gameTarget.processId, 0);
+  ASSERT_EQ(live.app.gameTarget.processId, game.linuxId());
   ASSERT_EQ(window.RowCount(), 468);
   const std::optional<std::string> single6 = game.process().Peek(kAnchor, 4);
   ASSERT_TRUE(single6.has_value()) << game.process().error();

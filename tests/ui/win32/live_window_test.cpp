@@ -36,9 +36,10 @@ class LiveWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(standin.problem().empty()) << standin.problem();
     ASSERT_TRUE(window.Create(app));
-    // F6 looks for this test's own copy of the stand-in only, never for a
-    // game (or another stand-in) that runs on the machine as San12.exe.
+    // F6 reaches this test's own copy of the stand-in only, never a game
+    // (or another stand-in) that runs on the machine as San12.exe.
     app.gameTarget.processName = standin.name();
+    app.gameTarget.chosenProcessId = standin.process().id();
     window.Show(SW_SHOWNORMAL);
     DispatchPendingMessages();
   }
