@@ -8,13 +8,10 @@
 #include "cli/exit_codes.hpp"
 #include "cli/messages.hpp"
 #include "cli/verbs.hpp"
+#include "shell/about.hpp"
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
 #include "shell/system_texts.hpp"
-
-#ifndef TARNWICK_VERSION
-#define TARNWICK_VERSION "unknown"
-#endif
 
 namespace tarnwick::cli {
 namespace {
@@ -31,7 +28,7 @@ Values: decimal integers, read as the edit dialog reads them (the leading intege
   full-width digits count; digits beyond 32 bits wrap). A text without a leading
   number is an error.
 Parameter sets (export, apply): UTF-8 text, one KEY=VALUE a line, "#" starts a comment.
-Names and comments come from San12.ini beside the program, or from --ini PATH.
+Names and comments come from --ini PATH, or else from the settings file{settings}
 Exit codes:
   0  done
   1  usage: the command line is wrong
@@ -57,6 +54,15 @@ struct Arguments {
   std::string rate;
 };
 
+// kFooter with the settings file that the program looks for, and whether it
+// is missing, in place of "{settings}".
+std::string Footer(const std::string& programDirectory) {
+  std::string footer = kFooter;
+  const std::string marker = "{settings}";
+  footer.replace(footer.find(marker), marker.size(), SettingsFileHelp(programDirectory));
+  return footer;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& arguments, CliContext context) {
@@ -67,8 +73,9 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       std::string(kProgramName));
   app.allow_windows_style_options(false);
   app.require_subcommand(1);
-  app.set_version_flag("--version", std::string(kProgramName) + " " TARNWICK_VERSION);
-  app.footer(kFooter);
+  app.set_version_flag("--version", VersionText(kProgramName));
+  const std::string footer = Footer(context.programDirectory);
+  app.footer(footer);
   std::string ini;
   app.add_option("--ini", ini, "the settings file San12.ini to take names and comments from")
       ->type_name("PATH");
@@ -97,7 +104,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   // `details` at the top of its own --help footer.
   auto command = [&](CLI::App* parent, const char* name, const char* summary, const std::string& details) {
     CLI::App* added = parent->add_subcommand(name, summary);
-    added->footer(details + "\n\n" + kFooter);
+    added->footer(details + "\n\n" + footer);
     return added;
   };
 

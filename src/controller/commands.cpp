@@ -8,6 +8,7 @@
 #include "memitems/memory_items.hpp"
 #include "paramfile/file_commands.hpp"
 #include "paramfile/stock_image.hpp"
+#include "shell/about.hpp"
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
@@ -44,6 +45,8 @@ Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows
       return ToggleCoordinateRepair(app);
     case Command::kRestoreStock:
       return RestoreStockValues(app, selectedRows);
+    case Command::kAbout:
+      return ShowAboutBox(app);
   }
   return Outcome::Refused();
 }

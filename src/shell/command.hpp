@@ -17,9 +17,10 @@ enum class Command {
   kCoordinateRepair,  // "修复战场坐标" (carries a check mark while the repair is on)
   kMultiEdit,         // "多项修改" (list pop-up)
   kRestoreStock,      // "恢复原版数据" (list pop-up)
+  kAbout,             // "关于 Tarnwick" (menu "帮助", the last of the menu bar)
 };
 
 // How many commands there are: one past the last.
-inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::kRestoreStock) + 1;
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::kAbout) + 1;
 
 }  // namespace tarnwick

@@ -31,6 +31,8 @@ constexpr Entry kTexts[] = {
     {TextId::kMenuDebug, "调试"},
     {TextId::kMenuDebug1, "调试1"},
     {TextId::kMenuDebug2, "调试2"},
+    {TextId::kMenuHelp, "帮助"},
+    {TextId::kMenuAbout, "关于 Tarnwick"},
     {TextId::kMainWindowCaption, "Tarnwick"},
     {TextId::kHoverLabelInitial, "透明标签"},
     {TextId::kMessageCaption, "信息："},
@@ -90,6 +92,13 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgPathNotGbk, "文件路径中有本程序无法处理的字符，请将文件放到其他文件夹后重试：{}"},
     {TextId::kReasonPathNotConvertible, "路径含有无法转换的字符"},
     {TextId::kReasonFileNotOpen, "文件未打开"},
+    {TextId::kAboutVersion, "Tarnwick {}"},
+    {TextId::kAboutCommit, "构建自提交 {}"},
+    {TextId::kAboutSettingsFile, "参数的名称和说明来自设置文件：\n{}"},
+    {TextId::kAboutSettingsMissing,
+     "参数的名称和说明来自设置文件：\n{}\n该文件尚不存在：把你的San12.ini放到这里，"
+     "本程序也在这里记住游戏的文件夹。"},
+    {TextId::kAboutLicence, "本程序以MIT许可证发布："},
 };
 static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
               "every TextId needs its text");

@@ -25,6 +25,8 @@ enum class TextId {
   kMenuDebug,
   kMenuDebug1,
   kMenuDebug2,
+  kMenuHelp,
+  kMenuAbout,
   // Windows and dialogs.
   kMainWindowCaption,
   kHoverLabelInitial,
@@ -79,6 +81,12 @@ enum class TextId {
   kMsgPathNotGbk,
   kReasonPathNotConvertible,
   kReasonFileNotOpen,
+  // "关于 Tarnwick".
+  kAboutVersion,          // "{}": the version
+  kAboutCommit,           // "{}": the commit
+  kAboutSettingsFile,     // "{}": the settings file's path
+  kAboutSettingsMissing,  // "{}": the settings file's path
+  kAboutLicence,
   kCount
 };
 

@@ -104,6 +104,10 @@ class View {
   // A message box: caption "信息：", one OK button; returns when it is closed.
   virtual void ShowMessage(const std::string& text) = 0;
 
+  // The box of "关于 Tarnwick": `caption` over `text`, one OK button;
+  // returns when it is closed. By default it is shown as a message.
+  virtual void ShowAbout(const std::string& caption, const std::string& text);
+
   // A message box with caption "信息：" asking `question`, with the buttons
   // 是, 否 and 取消; returns when it is closed.
   virtual CloseAnswer AskSaveBeforeClosing(const std::string& question) = 0;

@@ -339,7 +339,14 @@ TEST_F(CliFileTest, EveryCommandHasHelpAndTheProgramAVersion) {
   }
   const CliRun version = Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "tarnwick-cli " TARNWICK_VERSION "\n");
+  // The version on the first line, as help2man and scripts read it; the
+  // commit when the build knew it; the licence.
+  const std::string commit = TARNWICK_EXPECTED_COMMIT;
+  EXPECT_EQ(version.out, "tarnwick-cli " TARNWICK_EXPECTED_VERSION "\n" +
+                             (commit.empty() ? "" : "commit " + commit + "\n") +
+                             "Copyright (c) 2026 The Tarnwick developers\n"
+                             "Released under the MIT License.\n");
+  EXPECT_EQ(version.err, "");
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ void MainWindow::CreateMenus() {
   addCommand(other, Command::kCoordinateRepair, TextId::kMenuCoordinateRepair, {})
       ->setCheckable(true);
 
+  // "帮助" stays the last menu of the bar, after every other.
+  QMenu* help = menuBar()->addMenu(Qs(TextId::kMenuHelp));
+  addCommand(help, Command::kAbout, TextId::kMenuAbout, {});
+
   // Shown only as the list's pop-up; the chosen item comes back from
   // ShowListPopupMenu and runs through the controller there.
   listPopup_ = new QMenu(Qs(TextId::kMenuListPopup), this);
@@ -285,6 +289,18 @@ void MainWindow::ShowMessage(const std::string& text) {
   box.setTextFormat(Qt::PlainText);
   // A message may carry a command for the user to copy (how to grant
   // access to the game).
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void MainWindow::ShowAbout(const std::string& caption, const std::string& text) {
+  // Like a message: no owner, modal to the whole program, its text
+  // selectable (a path to copy).
+  QMessageBox box(QMessageBox::Information, Qs(caption), Qs(text), QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("about"));
+  box.setAccessibleName(Qs(caption));
+  box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

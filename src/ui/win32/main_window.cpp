@@ -427,6 +427,11 @@ void MainWindow::ShowMessage(const std::string& text) {
               MB_OK | MB_TASKMODAL);
 }
 
+void MainWindow::ShowAbout(const std::string& caption, const std::string& text) {
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
+              MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
 CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {
   switch (MessageBoxW(nullptr, Wide(question).c_str(), Wide(TextId::kMessageCaption).c_str(),
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL)) {

@@ -19,6 +19,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::kOpen, 1003},         {Command::kSave, 1004},
     {Command::kMemoryItems, 1005},  {Command::kCoordinateRepair, 1006},
     {Command::kMultiEdit, 1007},    {Command::kRestoreStock, 1008},
+    {Command::kAbout, 1009},
 };
 
 // An item's text with its shortcut after a tab, as menus show them.
@@ -61,9 +62,14 @@ HMENU CreateMainMenu() {
   AppendItem(other, Command::kMemoryItems, ItemText(TextId::kMenuMemoryItems));
   AppendItem(other, Command::kCoordinateRepair, ItemText(TextId::kMenuCoordinateRepair));
 
+  HMENU help = CreatePopupMenu();
+  AppendItem(help, Command::kAbout, ItemText(TextId::kMenuAbout));
+
   HMENU bar = CreateMenu();
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), Wide(TextId::kMenuFile).c_str());
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(other), Wide(TextId::kMenuOther).c_str());
+  // "帮助" stays the last menu of the bar, after every other.
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), Wide(TextId::kMenuHelp).c_str());
   return bar;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +174,7 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
       {Command::kCoordinateRepair, "修复战场坐标", true},
       {Command::kMultiEdit, "多项修改", true},
       {Command::kRestoreStock, "恢复原版数据", true},
+      {Command::kAbout, "关于 Tarnwick", true},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.text);
@@ -187,12 +189,18 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   }
 
   HMENU bar = window.menuBar();
-  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  ASSERT_EQ(GetMenuItemCount(bar), 3);
   wchar_t top[64] = {};
   GetMenuStringW(bar, 0, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("文件"));
   GetMenuStringW(bar, 1, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("其他修改"));
+  // "帮助", the last, holds "关于 Tarnwick" alone.
+  const int last = GetMenuItemCount(bar) - 1;
+  GetMenuStringW(bar, last, top, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(top), W("帮助"));
+  ASSERT_EQ(GetMenuItemCount(GetSubMenu(bar, last)), 1);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, last), 0), CommandId(Command::kAbout));
   // "文件": attach, detach, separator, open, separator, save.
   HMENU file = GetSubMenu(bar, 0);
   ASSERT_EQ(GetMenuItemCount(file), 6);
@@ -840,6 +848,53 @@ TEST_F(MainWindowTest, MessagesHaveTheirCaptionOneOkButtonAndNoOwner) {
   EXPECT_EQ(buttons.size(), 1u);
   EXPECT_EQ(owner, nullptr);
   EXPECT_FALSE(mainEnabled) << "task-modal: the program's windows wait for the answer";
+}
+
+TEST_F(MainWindowTest, AboutShowsTheVersionTheCommitWhereSan12IniIsAndTheLicence) {
+  auto showAbout = [&](bool screenshot) {
+    std::wstring text;
+    HWND owner = reinterpret_cast<HWND>(1);
+    int buttons = 0;
+    ModalAnswerer box([](HWND w) { return IsDialogWithCaption(w, W("关于 Tarnwick")); },
+                      [&](HWND dialog) {
+                        owner = GetWindow(dialog, GW_OWNER);
+                        for (HWND child : Children(dialog)) {
+                          wchar_t className[32] = {};
+                          GetClassNameW(child, className, 32);
+                          if (std::wstring(className) == L"Button") {
+                            ++buttons;
+                          } else if (!ChildText(child).empty()) {
+                            text = ChildText(child);
+                          }
+                        }
+                        if (screenshot) SaveScreenshot(dialog, "about_box");
+                        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                      });
+    SendMessageW(window.window(), WM_COMMAND, CommandId(Command::kAbout), 0);
+    EXPECT_EQ(box.answered(), 1);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(buttons, 1);
+    return text;
+  };
+  const std::wstring settings = Wide(SettingsPath(programDirectory.path()));
+  std::wstring text = showAbout(true);
+  EXPECT_EQ(text.rfind(W("Tarnwick " TARNWICK_EXPECTED_VERSION "\n"), 0), 0u);
+  if (std::string(TARNWICK_EXPECTED_COMMIT).empty()) {
+    EXPECT_EQ(text.find(W("构建自提交")), std::wstring::npos);
+  } else {
+    EXPECT_NE(text.find(W("构建自提交 " TARNWICK_EXPECTED_COMMIT "\n")), std::wstring::npos);
+  }
+  EXPECT_NE(text.find(settings), std::wstring::npos);
+  EXPECT_EQ(text.find(W("该文件尚不存在")), std::wstring::npos);
+  EXPECT_NE(text.find(W("本程序以MIT许可证发布")), std::wstring::npos);
+  EXPECT_NE(text.find(W("Permission is hereby granted, free of charge, to any person obtaining a "
+                        "copy of this software")),
+            std::wstring::npos);
+
+  // Without San12.ini the box says where to put it.
+  std::filesystem::remove(NativePath(SettingsPath(programDirectory.path())));
+  text = showAbout(false);
+  EXPECT_NE(text.find(settings + W("\n该文件尚不存在")), std::wstring::npos);
 }
 
 // A memory-items logic that records what the dialog hands it.
