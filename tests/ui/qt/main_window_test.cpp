@@ -31,6 +31,7 @@
 
 #include "qt_driver.hpp"
 #include "shell/app.hpp"
+#include "shell/build_info.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
@@ -744,10 +745,10 @@ TEST_F(QtWindowTest, AboutShowsTheVersionTheCommitWhereSan12IniIsAndTheLicence) 
   const QString settings = qt::Qs(SettingsPath(programDirectory.path()));
   QString text = showAbout(true);
   EXPECT_TRUE(text.startsWith(Q("Tarnwick " TARNWICK_EXPECTED_VERSION "\n"))) << text.toStdString();
-  if (std::string(TARNWICK_EXPECTED_COMMIT).empty()) {
+  if (BuildCommit().empty()) {
     EXPECT_FALSE(text.contains(Q("构建自提交"))) << text.toStdString();
   } else {
-    EXPECT_TRUE(text.contains(Q("构建自提交 " TARNWICK_EXPECTED_COMMIT "\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Q("构建自提交 ") + Q(BuildCommit()) + Q("\n"))) << text.toStdString();
   }
   // The settings file the fixture wrote, named by its full path.
   EXPECT_TRUE(text.contains(settings)) << text.toStdString();

@@ -16,6 +16,7 @@
 
 #include "gui_driver.hpp"
 #include "shell/app.hpp"
+#include "shell/build_info.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
@@ -879,10 +880,10 @@ TEST_F(MainWindowTest, AboutShowsTheVersionTheCommitWhereSan12IniIsAndTheLicence
   const std::wstring settings = Wide(SettingsPath(programDirectory.path()));
   std::wstring text = showAbout(true);
   EXPECT_EQ(text.rfind(W("Tarnwick " TARNWICK_EXPECTED_VERSION "\n"), 0), 0u);
-  if (std::string(TARNWICK_EXPECTED_COMMIT).empty()) {
+  if (BuildCommit().empty()) {
     EXPECT_EQ(text.find(W("构建自提交")), std::wstring::npos);
   } else {
-    EXPECT_NE(text.find(W("构建自提交 " TARNWICK_EXPECTED_COMMIT "\n")), std::wstring::npos);
+    EXPECT_NE(text.find(W("构建自提交 " + std::string(BuildCommit()) + "\n")), std::wstring::npos);
   }
   EXPECT_NE(text.find(settings), std::wstring::npos);
   EXPECT_EQ(text.find(W("该文件尚不存在")), std::wstring::npos);
