@@ -27,6 +27,10 @@ TARNWICK_RUN_PACKAGES="$TARNWICK_NATIVE_RUN_PACKAGES $TARNWICK_CROSS_BUILD_PACKA
 # What only the tests need: GoogleTest (its sources too, for the MinGW
 # build), Google Benchmark, and an X server of their own.
 TARNWICK_TEST_PACKAGES="libgtest-dev googletest libbenchmark-dev xvfb xauth"
+# Making the release packages (scripts/package) and checking them as their
+# ecosystems do: the icon's PNG sizes (rsvg-convert), the man pages, the zip,
+# and lintian, desktop-file-validate and appstreamcli; unzip for the check.
+TARNWICK_PACKAGE_PACKAGES="librsvg2-bin help2man zip unzip lintian desktop-file-utils appstream"
 # The fuzz targets: clang with libFuzzer and its sanitizer runtimes.
 TARNWICK_FUZZ_PACKAGES="clang libclang-rt-14-dev libfuzzer-14-dev"
 

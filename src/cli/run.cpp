@@ -9,13 +9,10 @@
 #include "cli/exit_codes.hpp"
 #include "cli/messages.hpp"
 #include "cli/verbs.hpp"
+#include "shell/about.hpp"
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
 #include "shell/system_texts.hpp"
-
-#ifndef TARNWICK_VERSION
-#define TARNWICK_VERSION "unknown"
-#endif
 
 namespace tarnwick::cli {
 namespace {
@@ -36,7 +33,7 @@ Values: whole numbers from -2147483648 to 2147483647, decimal with an optional s
   of range) is an error that names it, and nothing is written.
 Parameter sets (export, apply): text, one KEY=VALUE a line, "#" starts a comment;
   export writes UTF-8, apply also reads UTF-16 with a byte order mark and GBK.
-Names and comments come from San12.ini beside the program, or from --ini PATH.
+Names and comments come from --ini PATH, or else from the settings file{settings}
 Exit codes:
   0  done
   1  usage: the command line is wrong; or standard output could not be written
@@ -131,6 +128,15 @@ std::string UnknownCommand(CLI::App& parent, const std::vector<std::string>& arg
   return std::string();
 }
 
+// kFooter with the settings file that the program looks for, and whether it
+// is missing, in place of "{settings}".
+std::string Footer(const std::string& programDirectory) {
+  std::string footer = kFooter;
+  const std::string marker = "{settings}";
+  footer.replace(footer.find(marker), marker.size(), SettingsFileHelp(programDirectory));
+  return footer;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& arguments, CliContext context) {
@@ -141,8 +147,9 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       std::string(kProgramName));
   app.allow_windows_style_options(false);
   app.require_subcommand(1);
-  app.set_version_flag("--version", std::string(kProgramName) + " " TARNWICK_VERSION);
-  app.footer(kFooter);
+  app.set_version_flag("--version", VersionText(kProgramName));
+  const std::string footer = Footer(context.programDirectory);
+  app.footer(footer);
   std::string ini;
   app.add_option("--ini", ini, "the settings file San12.ini to take names and comments from")
       ->type_name("PATH");
@@ -179,7 +186,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   // `details` at the top of its own --help footer.
   auto command = [&](CLI::App* parent, const char* name, const char* summary, const std::string& details) {
     CLI::App* added = parent->add_subcommand(name, summary);
-    added->footer(details + "\n\n" + kFooter);
+    added->footer(details + "\n\n" + footer);
     return added;
   };
 

@@ -10,6 +10,7 @@
 #include "memitems/memory_items.hpp"
 #include "paramfile/file_commands.hpp"
 #include "paramfile/stock_image.hpp"
+#include "shell/about.hpp"
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
@@ -63,6 +64,8 @@ Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows
       return ShowFind(app);
     case Command::kOnlyChanged:
       return ToggleOnlyChanged(app, selectedRows);
+    case Command::kAbout:
+      return ShowAboutBox(app);
   }
   return Outcome::Refused();
 }

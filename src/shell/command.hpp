@@ -19,9 +19,10 @@ enum class Command {
   kRestoreStock,      // "恢复原版数据" (list pop-up)
   kFind,              // "查找…"                Ctrl+F   (menu "编辑")
   kOnlyChanged,       // "只看修改"              Ctrl+M   (menu "编辑"; carries a check mark)
+  kAbout,             // "关于 Tarnwick" (menu "帮助", the last of the menu bar)
 };
 
 // How many commands there are: one past the last.
-inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::kOnlyChanged) + 1;
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::kAbout) + 1;
 
 }  // namespace tarnwick

@@ -94,7 +94,12 @@ char PathSeparator();
 // `directory` and `name` joined with one separator between them.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
-// The directory of the running program, without a trailing separator, in GBK.
+// The program's directory, without a trailing separator, in GBK: where
+// San12.ini and the stock copy are kept. On Windows, and on Linux for a
+// program run from its build tree or a folder of the user's, the folder of
+// the running program; for an installed Linux program, the user's
+// configuration folder for it, made on the first run (see
+// program_folder_linux.hpp).
 std::string ProgramDirectory();
 
 // What stands at `path` (a link is followed); NotFound when nothing does.

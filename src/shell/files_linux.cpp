@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "shell/file_handle.hpp"
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
+#include "shell/program_folder_linux.hpp"
 #include "shell/system_error.hpp"
 #include "shell/system_texts.hpp"
 #include "shell/unique_fd.hpp"
@@ -245,7 +247,16 @@ std::string ProgramDirectory() {
   const ssize_t n = ::readlink("/proc/self/exe", target.data(), target.size());
   if (n <= 0) return ".";
   target.resize(static_cast<std::size_t>(n));
-  return Utf8ToGbkLossy(DirectoryOf(target));
+  ProgramFolderFacts facts;
+  facts.executableFolder = DirectoryOf(target);
+  facts.installed = IsInstalledProgramFolder(facts.executableFolder);
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) facts.xdgConfigHome = xdg;
+  if (const char* home = std::getenv("HOME")) facts.home = home;
+  const std::string folder = ChooseProgramFolder(facts);
+  // Created on the first run; a folder that cannot be made shows up as
+  // the failures of the files kept there, each with its path.
+  if (folder != facts.executableFolder) MakeFolders(folder);
+  return Utf8ToGbkLossy(folder);
 }
 
 bool FileExists(const std::string& path) {

@@ -34,6 +34,8 @@ constexpr Entry kTexts[] = {
     {TextId::kMenuDebug, "调试"},
     {TextId::kMenuDebug1, "调试1"},
     {TextId::kMenuDebug2, "调试2"},
+    {TextId::kMenuHelp, "帮助"},
+    {TextId::kMenuAbout, "关于 Tarnwick"},
     {TextId::kMainWindowCaption, "Tarnwick"},
     {TextId::kHoverLabelInitial, "透明标签"},
     {TextId::kMessageCaption, "信息："},
@@ -125,6 +127,13 @@ constexpr Entry kTexts[] = {
     {TextId::kReasonNotRegularFile, "不是普通文件"},
     {TextId::kMsgBackupMayBelongElsewhere,
      "备份文件AdjustParam.dat.bak已经存在，它可能是另一个文件的备份，不是本文件的：{}"},
+    {TextId::kAboutVersion, "Tarnwick {}"},
+    {TextId::kAboutCommit, "构建自提交 {}"},
+    {TextId::kAboutSettingsFile, "参数的名称和说明来自设置文件：\n{}"},
+    {TextId::kAboutSettingsMissing,
+     "参数的名称和说明来自设置文件：\n{}\n该文件尚不存在：把你的San12.ini放到这里，"
+     "本程序也在这里记住游戏的文件夹。"},
+    {TextId::kAboutLicence, "本程序以MIT许可证发布："},
 };
 static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
               "every TextId needs its text");

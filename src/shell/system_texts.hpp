@@ -28,6 +28,8 @@ enum class TextId {
   kMenuDebug,
   kMenuDebug1,
   kMenuDebug2,
+  kMenuHelp,
+  kMenuAbout,
   // Windows and dialogs.
   kMainWindowCaption,
   kHoverLabelInitial,
@@ -106,6 +108,12 @@ enum class TextId {
   kReasonReadOnlyAttribute,
   kReasonNotRegularFile,
   kMsgBackupMayBelongElsewhere,
+  // "关于 Tarnwick".
+  kAboutVersion,          // "{}": the version
+  kAboutCommit,           // "{}": the commit
+  kAboutSettingsFile,     // "{}": the settings file's path
+  kAboutSettingsMissing,  // "{}": the settings file's path
+  kAboutLicence,
   kCount
 };
 

@@ -147,6 +147,10 @@ class View {
   // same message box. The command line says it without failing.
   virtual void ShowWarning(const std::string& text) { ShowMessage(text); }
 
+  // The box of "关于 Tarnwick": `caption` over `text`, one OK button;
+  // returns when it is closed. By default it is shown as a message.
+  virtual void ShowAbout(const std::string& caption, const std::string& text);
+
   // A message box with caption "信息：" asking `question`, with the buttons
   // 是, 否 and 取消; returns when it is closed.
   virtual CloseAnswer AskSaveBeforeClosing(const std::string& question) = 0;

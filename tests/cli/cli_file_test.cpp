@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.hpp"
+#include "shell/build_info.hpp"
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
 #include "support/gbk_literal.hpp"
@@ -371,7 +372,14 @@ TEST_F(CliFileTest, EveryCommandHasHelpAndTheProgramAVersion) {
   }
   const CliRun version = Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "tarnwick-cli " TARNWICK_VERSION "\n");
+  // The version on the first line, as help2man and scripts read it; the
+  // commit when the build knew it; the licence.
+  const std::string commit(BuildCommit());
+  EXPECT_EQ(version.out, "tarnwick-cli " TARNWICK_EXPECTED_VERSION "\n" +
+                             (commit.empty() ? "" : "commit " + commit + "\n") +
+                             "Copyright (c) 2026 The Tarnwick developers\n"
+                             "Released under the MIT License.\n");
+  EXPECT_EQ(version.err, "");
 }
 
 }  // namespace

@@ -186,6 +186,9 @@ void MainWindow::CreateMenus() {
   addCommand(edit, Command::kOnlyChanged, TextId::kMenuOnlyChanged,
              QKeySequence(Qt::CTRL | Qt::Key_M))
       ->setCheckable(true);
+  // "帮助" stays the last menu of the bar, after every other.
+  QMenu* help = menuBar()->addMenu(Qs(TextId::kMenuHelp));
+  addCommand(help, Command::kAbout, TextId::kMenuAbout, {});
 
   // Shown only as the list's pop-up; the chosen item comes back from
   // ShowListPopupMenu and runs through the controller there.
@@ -542,6 +545,18 @@ void MainWindow::ShowMessage(const std::string& text) {
   // A message may carry a command for the user to copy (how to grant
   // access to the game).
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.exec();
+}
+
+void MainWindow::ShowAbout(const std::string& caption, const std::string& text) {
+  // Like a message: no owner, modal to the whole program, its text
+  // selectable (a path to copy).
+  QMessageBox box(QMessageBox::Information, Qs(caption), Qs(text), QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("about"));
+  box.setAccessibleName(Qs(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 

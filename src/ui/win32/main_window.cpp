@@ -776,6 +776,11 @@ void MainWindow::ShowMessage(const std::string& text) {
   ShowMessageBox(MessageOwner(window_), Wide(text), Wide(TextId::kMessageCaption), MB_OK);
 }
 
+void MainWindow::ShowAbout(const std::string& caption, const std::string& text) {
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
+              MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
 CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {
   switch (ShowMessageBox(MessageOwner(window_), Wide(question), Wide(TextId::kMessageCaption),
                          MB_YESNOCANCEL | MB_ICONQUESTION)) {

@@ -90,6 +90,7 @@ class MainWindow final : public View {
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
   void CloseMemoryItemsDialog() override;
   void ShowMessage(const std::string& text) override;
+  void ShowAbout(const std::string& caption, const std::string& text) override;
   CloseAnswer AskSaveBeforeClosing(const std::string& question) override;
 
  private:

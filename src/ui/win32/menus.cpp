@@ -20,6 +20,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::kMemoryItems, 1005},  {Command::kCoordinateRepair, 1006},
     {Command::kMultiEdit, 1007},    {Command::kRestoreStock, 1008},
     {Command::kFind, 1009},         {Command::kOnlyChanged, 1010},
+    {Command::kAbout, 1011},
 };
 
 // An item's text with its shortcut after a tab, as menus show them.
@@ -65,11 +66,15 @@ HMENU CreateMainMenu() {
   HMENU edit = CreatePopupMenu();
   AppendItem(edit, Command::kFind, ItemText(TextId::kMenuFind, L"Ctrl+F"));
   AppendItem(edit, Command::kOnlyChanged, ItemText(TextId::kMenuOnlyChanged, L"Ctrl+M"));
+  HMENU help = CreatePopupMenu();
+  AppendItem(help, Command::kAbout, ItemText(TextId::kMenuAbout));
 
   HMENU bar = CreateMenu();
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), Wide(TextId::kMenuFile).c_str());
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(other), Wide(TextId::kMenuOther).c_str());
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), Wide(TextId::kMenuEdit).c_str());
+  // "帮助" stays the last menu of the bar, after every other.
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), Wide(TextId::kMenuHelp).c_str());
   return bar;
 }
 

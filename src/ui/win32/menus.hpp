@@ -15,8 +15,8 @@ UINT CommandId(Command command);
 // The menu item of a WM_COMMAND identifier; nullopt for any other identifier.
 std::optional<Command> CommandFromId(UINT id);
 
-// The menu bar: "文件" and "其他修改", then "编辑" (find, "只看修改"), every
-// item enabled and unchecked.
+// The menu bar: "文件" and "其他修改", then "编辑" (find, "只看修改") and
+// "帮助", every item enabled and unchecked.
 HMENU CreateMainMenu();
 // "Adjustparm修改菜单": the pop-up of the list (a menu with one submenu, which
 // is what TrackPopupMenu shows).

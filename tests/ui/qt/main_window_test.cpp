@@ -29,12 +29,14 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "qt_driver.hpp"
 #include "shell/app.hpp"
+#include "shell/build_info.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
 #include "shell/sha256.hpp"
@@ -187,6 +189,7 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
       {Command::kRestoreStock, "恢复原版数据", QKeySequence(), true},
       {Command::kFind, "查找…", QKeySequence(Qt::CTRL | Qt::Key_F), false},
       {Command::kOnlyChanged, "只看修改", QKeySequence(Qt::CTRL | Qt::Key_M), false},
+      {Command::kAbout, "关于 Tarnwick", QKeySequence(), true},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.text);
@@ -200,15 +203,18 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
 
   // "文件": attach, detach, separator, open, separator, save; "其他修改":
   // the memory items and the repair, which carries a check mark; after
-  // them "编辑": find and "only changed", which carries one too.
+  // them "编辑": find and "only changed", which carries one too; "帮助",
+  // the last, holds "关于 Tarnwick" alone.
   const QList<QAction*> bar = window.menuBar()->actions();
-  ASSERT_EQ(bar.size(), 3);
+  ASSERT_EQ(bar.size(), 4);
   EXPECT_EQ(bar[0]->text(), Q("文件"));
   EXPECT_EQ(bar[1]->text(), Q("其他修改"));
   EXPECT_EQ(bar[2]->text(), Q("编辑"));
   EXPECT_EQ(bar[2]->menu()->actions(),
             (QList<QAction*>{window.action(Command::kFind), window.action(Command::kOnlyChanged)}));
   EXPECT_TRUE(window.action(Command::kOnlyChanged)->isCheckable());
+  EXPECT_EQ(bar.back()->text(), Q("帮助"));
+  EXPECT_EQ(bar.back()->menu()->actions(), QList<QAction*>{window.action(Command::kAbout)});
   const QList<QAction*> file = bar[0]->menu()->actions();
   ASSERT_EQ(file.size(), 6);
   EXPECT_EQ(file[0], window.action(Command::kAttach));
@@ -921,6 +927,54 @@ TEST_F(QtWindowTest, MessagesHaveTheirCaptionOneOkButtonAndTheWindowAsOwner) {
   EXPECT_GE(width, captionWidth + 150);
   EXPECT_EQ(modality, Qt::ApplicationModal) << "the program's windows wait for the answer";
   EXPECT_TRUE(selectable) << "a command in a message can be copied";
+}
+
+bool IsAboutBox(QWidget* window) {
+  return qobject_cast<QMessageBox*>(window) && window->windowTitle() == Q("关于 Tarnwick");
+}
+
+TEST_F(QtWindowTest, AboutShowsTheVersionTheCommitWhereSan12IniIsAndTheLicence) {
+  // Chooses "关于 Tarnwick" and returns the text of the box it shows.
+  auto showAbout = [&](bool screenshot) {
+    QString text;
+    int buttons = 0;
+    QWidget* owner = &window;
+    ModalAnswerer box(IsAboutBox, [&](QWidget* shown) {
+      auto* about = qobject_cast<QMessageBox*>(shown);
+      text = about->text();
+      buttons = static_cast<int>(about->buttons().size());
+      owner = about->parentWidget();
+      if (screenshot) SaveScreenshot(about, "about_box");
+      about->button(QMessageBox::Ok)->click();
+    });
+    window.action(Command::kAbout)->trigger();
+    EXPECT_EQ(box.answered(), 1);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(owner, nullptr);
+    return text;
+  };
+  const QString settings = qt::Qs(SettingsPath(programDirectory.path()));
+  QString text = showAbout(true);
+  EXPECT_TRUE(text.startsWith(Q("Tarnwick " TARNWICK_EXPECTED_VERSION "\n"))) << text.toStdString();
+  if (BuildCommit().empty()) {
+    EXPECT_FALSE(text.contains(Q("构建自提交"))) << text.toStdString();
+  } else {
+    EXPECT_TRUE(text.contains(Q("构建自提交 ") + Q(BuildCommit()) + Q("\n"))) << text.toStdString();
+  }
+  // The settings file the fixture wrote, named by its full path.
+  EXPECT_TRUE(text.contains(settings)) << text.toStdString();
+  EXPECT_FALSE(text.contains(Q("该文件尚不存在"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(Q("本程序以MIT许可证发布")));
+  EXPECT_TRUE(text.contains(Q("Copyright (c) 2026 The Tarnwick developers")));
+  // The licence's paragraphs unwrapped, for the box to wrap.
+  EXPECT_TRUE(text.contains(Q("Permission is hereby granted, free of charge, to any person obtaining a "
+                              "copy of this software")))
+      << text.toStdString();
+
+  // Without San12.ini the box says where to put it.
+  std::filesystem::remove(NativePath(SettingsPath(programDirectory.path())));
+  text = showAbout(false);
+  EXPECT_TRUE(text.contains(settings + Q("\n该文件尚不存在"))) << text.toStdString();
 }
 
 TEST_F(QtWindowTest, RepairCheckMarkStaysOffWhenTheCommandIsRefused) {

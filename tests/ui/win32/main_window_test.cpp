@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "gui_driver.hpp"
 #include "shell/app.hpp"
+#include "shell/build_info.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
 #include "shell/sha256.hpp"
@@ -184,6 +186,7 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
       {Command::kRestoreStock, "恢复原版数据", true},
       {Command::kFind, "查找…\tCtrl+F", false},
       {Command::kOnlyChanged, "只看修改\tCtrl+M", false},
+      {Command::kAbout, "关于 Tarnwick", true},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.text);
@@ -198,7 +201,7 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   }
 
   HMENU bar = window.menuBar();
-  ASSERT_EQ(GetMenuItemCount(bar), 3);
+  ASSERT_EQ(GetMenuItemCount(bar), 4);
   wchar_t top[64] = {};
   GetMenuStringW(bar, 0, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("文件"));
@@ -208,6 +211,12 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   GetMenuStringW(bar, 2, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("编辑"));
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 2)), 2);
+  // "帮助", the last, holds "关于 Tarnwick" alone.
+  const int last = GetMenuItemCount(bar) - 1;
+  GetMenuStringW(bar, last, top, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(top), W("帮助"));
+  ASSERT_EQ(GetMenuItemCount(GetSubMenu(bar, last)), 1);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, last), 0), CommandId(Command::kAbout));
   // "文件": attach, detach, separator, open, separator, save.
   HMENU file = GetSubMenu(bar, 0);
   ASSERT_EQ(GetMenuItemCount(file), 6);
@@ -1043,6 +1052,53 @@ TEST_F(MainWindowTest, TheCloseQuestionIsOwnedByTheWindow) {
   EXPECT_EQ(window.AskSaveBeforeClosing("?"), CloseAnswer::kCancel);
   ASSERT_EQ(question.answered(), 1);
   EXPECT_EQ(owner, window.window());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheVersionTheCommitWhereSan12IniIsAndTheLicence) {
+  auto showAbout = [&](bool screenshot) {
+    std::wstring text;
+    HWND owner = reinterpret_cast<HWND>(1);
+    int buttons = 0;
+    ModalAnswerer box([](HWND w) { return IsDialogWithCaption(w, W("关于 Tarnwick")); },
+                      [&](HWND dialog) {
+                        owner = GetWindow(dialog, GW_OWNER);
+                        for (HWND child : Children(dialog)) {
+                          wchar_t className[32] = {};
+                          GetClassNameW(child, className, 32);
+                          if (std::wstring(className) == L"Button") {
+                            ++buttons;
+                          } else if (!ChildText(child).empty()) {
+                            text = ChildText(child);
+                          }
+                        }
+                        if (screenshot) SaveScreenshot(dialog, "about_box");
+                        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                      });
+    SendMessageW(window.window(), WM_COMMAND, CommandId(Command::kAbout), 0);
+    EXPECT_EQ(box.answered(), 1);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(buttons, 1);
+    return text;
+  };
+  const std::wstring settings = Wide(SettingsPath(programDirectory.path()));
+  std::wstring text = showAbout(true);
+  EXPECT_EQ(text.rfind(W("Tarnwick " TARNWICK_EXPECTED_VERSION "\n"), 0), 0u);
+  if (BuildCommit().empty()) {
+    EXPECT_EQ(text.find(W("构建自提交")), std::wstring::npos);
+  } else {
+    EXPECT_NE(text.find(W("构建自提交 " + std::string(BuildCommit()) + "\n")), std::wstring::npos);
+  }
+  EXPECT_NE(text.find(settings), std::wstring::npos);
+  EXPECT_EQ(text.find(W("该文件尚不存在")), std::wstring::npos);
+  EXPECT_NE(text.find(W("本程序以MIT许可证发布")), std::wstring::npos);
+  EXPECT_NE(text.find(W("Permission is hereby granted, free of charge, to any person obtaining a "
+                        "copy of this software")),
+            std::wstring::npos);
+
+  // Without San12.ini the box says where to put it.
+  std::filesystem::remove(NativePath(SettingsPath(programDirectory.path())));
+  text = showAbout(false);
+  EXPECT_NE(text.find(settings + W("\n该文件尚不存在")), std::wstring::npos);
 }
 
 // A memory-items logic that records what the dialog hands it.
