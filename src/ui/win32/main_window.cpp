@@ -398,11 +398,11 @@ int MainWindow::BandShortfall(int dpi) const {
   GetWindowRect(list_, &list);
   MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&list), 2);
   const int gap = Scale(kBandGap, dpi);
-  const int needed = list.bottom + (findShown_ ? gap + Scale(kFindBoxHeight, dpi) + gap : 0) +
-                     (status.bottom - status.top);
+  const int needed = static_cast<int>(list.bottom) + (findShown_ ? gap + Scale(kFindBoxHeight, dpi) + gap : 0) +
+                     static_cast<int>(status.bottom - status.top);
   RECT client{};
   GetClientRect(window_, &client);
-  return std::max(0, needed - (client.bottom - client.top));
+  return std::max(0, needed - static_cast<int>(client.bottom - client.top));
 }
 
 void MainWindow::LayOutBand(int dpi) {
