@@ -31,7 +31,10 @@ TEST(CliInterruptTest, LiveRepairRepairsUntilInterrupted) {
   EXPECT_EQ(run.out, "");
 }
 
+// The game started again has another id, so --follow finds it by name: this
+// runs where no other San12.exe can be seen (cli_follow_alone).
 TEST(CliInterruptTest, LiveRepairWithFollowAttachesToTheGameStartedAgain) {
+  if (const std::string reason = OtherGamesRunning(); !reason.empty()) GTEST_SKIP() << reason;
   const std::string drifted("\xE8\x03\x00\x00", 4);  // 1000, far from 5000000
   auto game = std::make_unique<StandinProcess>();
   ASSERT_TRUE(game->running()) << game->error();

@@ -18,17 +18,6 @@ namespace {
 constexpr TargetAddress kRecordStride = 0x658;
 constexpr TargetAddress kFirstAxisX = 0x40;
 
-// Why a test of the search by name cannot run here; empty when it can.
-std::string OtherGamesRunning() {
-  const std::vector<ProcessIdentity> running =
-      CreatePlatformProcessMemory()->FindProcesses("San12.exe");
-  if (running.empty()) return std::string();
-  std::string ids;
-  for (const ProcessIdentity& process : running) ids += " " + std::to_string(process.id);
-  return "the command line's search for San12.exe by name is tested only where no other "
-         "San12.exe runs, and these do (process ids" + ids + ")";
-}
-
 class CliLiveTest : public CliTest {
  protected:
   // Runs the command line; a live command goes to the stand-in this test
@@ -295,7 +284,8 @@ TEST_F(CliLiveTest, ASetExportedFromAFileAppliesToTheGameSkippingWhatItDoesNotHo
 TEST_F(CliLiveTest, LiveRepairStopsWith3WhenTheGameExits) {
   StartGame();
   const std::string drifted("\xE8\x03\x00\x00", 4);  // 1000, far from 5000000
-  ChildProcess repair(program, {"live", "repair", "--interval", "20"});
+  ChildProcess repair(program,
+                      {"live", "--pid", std::to_string(game().id()), "repair", "--interval", "20"});
   ASSERT_EQ(repair.problem(), "");
   // Once a drift is repaired the repair is surely running.
   ASSERT_TRUE(game().Poke(addresses().table + 9 * kRecordStride + 0x44, drifted));

@@ -154,4 +154,14 @@ bool StandinProcess::Exit() {
   return reply && *reply == "bye" && status && *status == 0;
 }
 
+std::string OtherGamesRunning() {
+  const std::vector<ProcessIdentity> running =
+      CreatePlatformProcessMemory()->FindProcesses("San12.exe");
+  if (running.empty()) return std::string();
+  std::string ids;
+  for (const ProcessIdentity& process : running) ids += " " + std::to_string(process.id);
+  return "the search for San12.exe by name is tested only where no other San12.exe runs, "
+         "and these do (process ids" + ids + ")";
+}
+
 }  // namespace tarnwick::testing

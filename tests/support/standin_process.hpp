@@ -91,4 +91,8 @@ class StandinProcess {
   std::string received_;  // bytes read past the last line
 };
 
+// Why a test of the search for San12.exe by name cannot run here: the ids
+// of the processes of that name running now. Empty when none runs.
+std::string OtherGamesRunning();
+
 }  // namespace tarnwick::testing
