@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "controller/commands.hpp"
 #include "listedit/list_rows.hpp"
@@ -38,6 +40,7 @@ class NoLink final : public ProcessLink {
 class NoGame final : public ProcessMemory {
  public:
   ProcessIdentity FindProcess(std::string_view) override { return {}; }
+  std::vector<ProcessIdentity> FindProcesses(std::string_view) override { return {}; }
   std::unique_ptr<ProcessLink> Link(const ProcessIdentity&) override {
     return std::make_unique<NoLink>();
   }
