@@ -1,6 +1,7 @@
 // Loading a parameter file of any bytes and any length: every value is the
 // little-endian word at its offset (bytes beyond the end count as 0), taken
 // from one read of the file, exactly as a seek and a read per value give it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   layout.pairCount = 467;
   LoadedParameterFile loaded = LoadParameterFile(SettingsPath("/nonexistent"), path, layout);
   if (!loaded.file.IsOpen() || !loaded.content) Fail("the file did not load", -1);
-  if (loaded.content->size() != size) Fail("the content read is not the file", -1);
+  // A load reads no more of the file than the table needs.
+  const std::size_t expected =
+      std::min(size, static_cast<std::size_t>(ParameterTableExtent(layout)));
+  if (loaded.content->size() != expected) Fail("the content read is not the file's table", -1);
   if (loaded.seekFailures != 0) Fail("a seek failure reported", -1);
   if (loaded.openedFacts.length != static_cast<std::int64_t>(size)) Fail("wrong length", -1);
   for (int i = 1; i <= 6; ++i) {
