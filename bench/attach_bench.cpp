@@ -25,15 +25,12 @@ constexpr int kLivePairs = 467;
 constexpr std::size_t kLiveTableBytes = 8 * kLivePairs + 4;  // single 6 to the last pair
 
 // The settings, the process memory and the game's name and anchor, as the
-// program has them after start-up, with the stand-in chosen by its id so
-// that no other process is ever reached; every way below takes it by its id.
+// program has them after start-up.
 struct Setup {
-  explicit Setup(testing::RenamedStandin& standin) : game{standin.process().id(), 0} {
+  explicit Setup(const std::string& gameName) {
     StartSession(app);
-    app.gameTarget.processName = standin.name();
-    app.gameTarget.chosenProcessId = game.id;
+    app.gameTarget.processName = gameName;
   }
-  ProcessIdentity game;
   const BenchFiles& files = FilesFor(k40KB);
   BenchView view;
   std::unique_ptr<ProcessMemory> memory = CreatePlatformProcessMemory();
@@ -68,7 +65,7 @@ void ListLiveTable(BenchView& view, TargetAddress anchor, Names names, ValueAt v
 void AttachOurs(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(*standin);
+  Setup setup(standin->name());
   for (auto _ : state) {
     RunCommand(setup.app, Command::kAttach);
     state.PauseTiming();
@@ -88,9 +85,14 @@ void AttachOurs(benchmark::State& state) {
 void AttachPerWord(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(*standin);
+  Setup setup(standin->name());
   for (auto _ : state) {
-    const std::unique_ptr<ProcessLink> perWord = PerTransferLink(setup.game.id);
+    const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
+    if (game.id == ProcessIdentity::kNone) {
+      state.SkipWithError("the stand-in was not found");
+      break;
+    }
+    const std::unique_ptr<ProcessLink> perWord = PerTransferLink(game.id);
     const ParameterCatalogue catalogue(setup.settings());
     ListLiveTable(
         setup.view, setup.anchor(), [&](const std::string& key) { return catalogue.Entry(key); },
@@ -104,10 +106,11 @@ void AttachPerWord(benchmark::State& state) {
 void AttachPerKey(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(*standin);
+  Setup setup(standin->name());
   for (auto _ : state) {
+    const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
     unsigned char bytes[kLiveTableBytes];
-    if (!setup.memory->Link(setup.game)->Read(setup.anchor(), bytes, sizeof bytes).ok()) {
+    if (!setup.memory->Link(game)->Read(setup.anchor(), bytes, sizeof bytes).ok()) {
       state.SkipWithError("cannot read the stand-in");
       break;
     }
@@ -120,15 +123,16 @@ void AttachPerKey(benchmark::State& state) {
   if (setup.view.rows != kRows) state.SkipWithError("not every row was listed");
 }
 
-// The least any way must do: one transfer of the table
+// The least any way must do: find the process, one transfer of the table
 // (a bare system call), one read and parse of the catalogue.
 void AttachFloor(benchmark::State& state) {
   testing::RenamedStandin* standin = Standin(state);
   if (standin == nullptr) return;
-  Setup setup(*standin);
+  Setup setup(standin->name());
   for (auto _ : state) {
+    const ProcessIdentity game = FindProcessId(*setup.memory, standin->name());
     unsigned char bytes[kLiveTableBytes];
-    if (!MemoryFile(setup.game.id).Read(setup.anchor(), bytes, sizeof bytes)) {
+    if (!MemoryFile(game.id).Read(setup.anchor(), bytes, sizeof bytes)) {
       state.SkipWithError("cannot read the stand-in");
       break;
     }

@@ -37,8 +37,15 @@ class CliStreams {
 // the text as UTF-16 (WriteConsoleW), so every character shows whatever the
 // console's code page; a file or a pipe gets UTF-8 bytes. On Linux both get
 // the UTF-8 bytes.
+//
+// On Linux, a standard descriptor that the program was started without
+// (`>&-`) is first given /dev/null: otherwise the next file opened would
+// take its number, and the program's output would be written into it, the
+// parameter file among them. Output to a closed stdout then fails as it
+// should, and reading a closed stdin says it is closed.
 class ConsoleStreams final : public CliStreams {
  public:
+  ConsoleStreams();
   void Out(std::string_view utf8) override;
   void Err(std::string_view utf8) override;
   OutState OutResult(std::string* why) const override;

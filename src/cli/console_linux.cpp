@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -20,7 +21,30 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// Whether standard input was closed when the program started; it reads as
+// /dev/null since, which must not pass for an empty input.
+bool stdinWasClosed = false;
+
+// True when `fd` was closed and is now /dev/null.
+bool FillClosedDescriptor(int fd) {
+  if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  // open() takes the lowest free number, which is `fd` while those below it
+  // are open; they are, as they are filled first.
+  const int opened = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (opened >= 0 && opened != fd) ::close(opened);
+  return true;
+}
+
 }  // namespace
+
+ConsoleStreams::ConsoleStreams() {
+  stdinWasClosed = FillClosedDescriptor(STDIN_FILENO);
+  if (FillClosedDescriptor(STDOUT_FILENO)) {
+    outState_ = OutState::kFailed;
+    outWhy_ = "standard output is closed";
+  }
+  FillClosedDescriptor(STDERR_FILENO);
+}
 
 void ConsoleStreams::Out(std::string_view utf8) {
   if (outState_ != OutState::kOk) return;
@@ -40,6 +64,10 @@ CliStreams::OutState ConsoleStreams::OutResult(std::string* why) const {
 
 bool ReadStandardInput(std::string* text, std::string* why) {
   text->clear();
+  if (stdinWasClosed) {
+    *why = "standard input is closed";
+    return false;
+  }
   char chunk[65536];
   while (true) {
     const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);

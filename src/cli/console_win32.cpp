@@ -69,6 +69,10 @@ std::string ErrorText(DWORD error) {
 
 }  // namespace
 
+// A Windows program started without a standard handle has none to lend to
+// the next file it opens, so there is nothing to fill.
+ConsoleStreams::ConsoleStreams() = default;
+
 void ConsoleStreams::Out(std::string_view utf8) {
   if (outState_ != OutState::kOk) return;
   if (const DWORD error = Write(STD_OUTPUT_HANDLE, utf8); error != 0) {

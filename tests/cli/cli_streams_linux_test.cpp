@@ -100,6 +100,16 @@ TEST_F(CliStreamsTest, AnOutputThatCannotBeWrittenFailsWithExit1AndSaysWhy) {
   }
 }
 
+TEST_F(CliStreamsTest, AClosedOutputNeverLendsItsNumberToTheParameterFile) {
+  // Opened for writing with descriptor 1 free, the file would take that
+  // number and the change lines would be written into it.
+  const SpawnRun run = Spawn({"set", file, "LP1=5"}, Stream::kNull, Stream::kClosed, false);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot write to standard output: standard output is closed"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadGameFile(file), WithInt32At(SyntheticParameterImage(), 8, 5));
+}
+
 TEST_F(CliStreamsTest, AReaderThatWentAwayIsNoError) {
   // Ignored SIGPIPE: the write fails with EPIPE, and the program stays quiet.
   const SpawnRun ignored = Spawn({"list", file}, Stream::kNull, Stream::kBrokenPipe, true);
