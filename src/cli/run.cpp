@@ -343,6 +343,11 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
                    "when the game exits, wait for it to start again and go on repairing")
       ->excludes(once);
   repair->callback([&]() {
+    // The game started again is another process, with another id.
+    if (a.follow && gamePid != 0) {
+      throw CLI::ValidationError("--follow", "waits for the game's next run, which has another process "
+                                             "id; it cannot follow --pid");
+    }
     run = [&]() {
       return RepairVerb(context, a.interval > 0 ? std::optional<int>(a.interval) : std::nullopt, a.once,
                         a.follow);
@@ -420,7 +425,8 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       break;
   }
   context.streams.Err(ErrorLine("cannot write to standard output: " + why));
-  return kExitOutput;
+  // A command that failed already keeps its own exit code.
+  return code != kExitDone ? code : kExitOutput;
 }
 
 }  // namespace tarnwick::cli

@@ -86,6 +86,10 @@ TEST_F(CliLiveTest, AChosenProcessThatIsNotRunningIsAGameThatIsNotRunning) {
   }
   EXPECT_EQ(CliTest::Run({"live", "--pid", "0", "list"}).exitCode, 1);
   EXPECT_EQ(CliTest::Run({"live", "--pid", "x", "list"}).exitCode, 1);
+  // The game's next run has another id: following one id is a usage error.
+  const CliRun follow = CliTest::Run({"live", "--pid", ended, "repair", "--follow"});
+  EXPECT_EQ(follow.exitCode, 1);
+  EXPECT_NE(follow.err.find("it cannot follow --pid"), std::string::npos) << follow.err;
 }
 
 TEST_F(CliLiveTest, WithSeveralGamesAndNoPidItNamesThemAndTouchesNone) {
