@@ -238,15 +238,16 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
              const ListChoice& choice) {
   Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
+  const std::optional<std::string> image = FindStockImage(session.app());
+  if (choice.changed && !image) return NoStockImage(session);
+  // The window's own filter: its find text and "只看修改".
+  session.app().listFilter.findText = choice.match.value_or(std::string());
+  session.app().listFilter.onlyChanged = choice.changed;
   const App& app = session.app();
   const SourceMode mode = app.sourceState.sourceMode;
-  const std::optional<std::string> image = FindStockImage(app);
-  if (choice.changed && !app.knownStockImage) return NoStockImage(session);
   std::vector<CliParameter> parameters;
   for (CliParameter& p : ListedParameters(app)) {
-    if (choice.match && !ListRowMatchesFindText(app, p.row, *choice.match)) continue;
-    if (choice.changed && !app.listRows[static_cast<std::size_t>(p.row)].differsFromStock) continue;
-    parameters.push_back(std::move(p));
+    if (ListRowPassesFilter(app, p.row)) parameters.push_back(std::move(p));
   }
   auto stockOf = [&](const CliParameter& p) {
     return image ? std::optional<std::int32_t>(ValueInImage(app, *image, p)) : std::nullopt;
