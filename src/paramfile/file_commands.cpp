@@ -4,6 +4,7 @@
 #include "paramfile/parameter_file.hpp"
 #include "paramfile/stock_image.hpp"
 #include "shell/gbk_convert.hpp"
+#include "shell/gbk_text.hpp"
 #include "shell/number_text.hpp"
 #include "shell/settings.hpp"
 #include "shell/system_texts.hpp"
@@ -39,21 +40,6 @@ Outcome ReturnToNoSource(App& app, Outcome failed) {
 void ReportSeekFailures(App& app, int count) {
   for (int i = 0; i < count; ++i) app.view.ShowMessage(Text(TextId::kMsgSeekFailed));
 }
-
-namespace {
-
-bool IsParameterFileName(std::string_view path) {
-  const std::string_view name = path.substr(DirectoryPart(path).size());
-  const std::string& expected = Text(TextId::kParameterFileName);
-  if (name.size() != expected.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(name[i]) != lower(expected[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 Outcome FileEditWriter::Begin() {
   const std::string& path = app_.openFileDialog.chosenPath;
@@ -93,9 +79,14 @@ Outcome FileEditWriter::Begin() {
     return Outcome::Failed(TextId::kMsgBackupIncomplete, {backup}, Status::IoError(backup));
   };
   // The backup's name is the game file's own; beside a file of another name
-  // it may have been made for another file.
+  // a backup this session did not make may have been made for another file.
   auto warnIfForeign = [&]() {
-    if (!IsParameterFileName(path)) app_.view.ShowWarning(FormatText(TextId::kMsgBackupMayBelongElsewhere, {backup}));
+    const std::string_view name = std::string_view(path).substr(DirectoryPart(path).size());
+    if (!app_.openFileSlots.backupAccountedFor &&
+        !EqualsIgnoringAsciiCase(name, Text(TextId::kParameterFileName))) {
+      app_.view.ShowWarning(FormatText(TextId::kMsgBackupMayBelongElsewhere, {backup}));
+    }
+    app_.openFileSlots.backupAccountedFor = true;
   };
   std::optional<Outcome> found = existingBackup();
   if (!found) {
@@ -104,6 +95,7 @@ Outcome FileEditWriter::Begin() {
     if (made.ok()) made = CreateNewFile(backup, bytes);
     if (made.ok()) {
       found = Outcome::Done();
+      app_.openFileSlots.backupAccountedFor = true;
     } else if (made.code() == Status::Code::kAlreadyExists) {
       // Another program made one meanwhile; it counts as any other.
       found = existingBackup();
@@ -187,6 +179,7 @@ Outcome OpenParameterFile(App& app) {
   app.openFileSlots.parameterFile = std::move(loaded.file);
   app.openFileSlots.parameterFileFacts = loaded.openedFacts;
   app.openFileSlots.parameterFileLength = loaded.openedFacts.length;
+  app.openFileSlots.backupAccountedFor = false;
   LearnStockImage(app, *chosen);
   app.knownStockImage = FindStockImage(app);
   ShowListRows(app, ListRowsOf(app.fileParameterTable, SourceMode::kFile));

@@ -110,6 +110,9 @@ struct OpenFileSlots {
   // grown by any value saved past the end of a short file. Saving writes
   // only into a file of this length.
   std::int64_t parameterFileLength = 0;
+  // The backup beside the file needs no word on saving: this session made
+  // it, or has said once that it may be another file's.
+  bool backupAccountedFor = false;
 };
 
 // One 32-bit field of a battlefield record.

@@ -179,6 +179,13 @@ TEST_F(FileGuardTest, ABackupThatMayBeAnotherFilesIsSaidWhenSaving) {
     const std::string warning = FormatText(TextId::kMsgBackupMayBelongElsewhere, {backup});
     EXPECT_EQ(std::count(view.messages.begin(), view.messages.end(), warning), c.warned ? 1 : 0);
     EXPECT_EQ(Int32At(ReadFileBytes(path), 8), 77);
+    // A later save of the same file says nothing more: the backup is this
+    // session's own, or the player has been told.
+    view.editAnswers.push_back(Confirm("78"));
+    DoubleClick();
+    EXPECT_TRUE(Run(Command::kSave).done());
+    EXPECT_EQ(std::count(view.messages.begin(), view.messages.end(), warning), c.warned ? 1 : 0);
+    EXPECT_EQ(Int32At(ReadFileBytes(path), 8), 78);
     Run(Command::kDetach);
   }
 }
