@@ -44,12 +44,11 @@ Outcome AttachGame(App& app) {
     return Outcome::Failed(TextId::kMsgGameNotRunning, {},
                            NoProcessStatus());
   }
-  // A chosen process that does not run is a game that is not running.
-  if (app.gameTarget.chosenProcessId != ProcessIdentity::kNone) {
-    const Status linked = GameLink(app).Check();
-    if (linked.code() == Status::Code::kNoProcess || linked.code() == Status::Code::kProcessGone) {
-      return Outcome::Failed(TextId::kMsgGameNotRunning, {}, linked);
-    }
+  // A chosen process that does not run, or a game that ended between being
+  // found and being linked, is a game that is not running.
+  const Status linked = GameLink(app).Check();
+  if (linked.code() == Status::Code::kNoProcess || linked.code() == Status::Code::kProcessGone) {
+    return Outcome::Failed(TextId::kMsgGameNotRunning, {}, linked);
   }
 
   const std::int32_t anchor = app.gameTarget.layouts.front().liveAnchorAddress;
