@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -89,8 +88,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommand
   hoverLabel_->setGeometry(kLabelPlace);
   hoverLabel_->hide();
 
-  // The find box and the status line lie under the list, where the list's
-  // fixed place leaves the window free: neither covers another control.
+  // The find box lies in the band under the list, which gives up that room
+  // where the window is too short; the status line is the window's own.
   findBox_ = new QLineEdit(area);
   findBox_->setObjectName(QStringLiteral("findBox"));
   findBox_->setAccessibleName(Qs(TextId::kFindBoxName));
@@ -99,12 +98,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), actions_(kCommand
   findBox_->installEventFilter(this);
   findBox_->hide();
   area->installEventFilter(this);
-  connect(findBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (app_) OnFindTextChanged(*app_, Utf8(text), SelectedRows());
-  });
-  // The clear button empties the box without an edit.
+  // Every change of the text that is not the window's own (typing, the
+  // input method, the clear button): the window blocks its own clearing.
   connect(findBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (app_ && text.isEmpty()) OnFindTextChanged(*app_, std::string(), SelectedRows());
+    if (app_) OnFindTextChanged(*app_, Utf8(text), SelectedRows());
   });
   connect(findBox_, &QLineEdit::returnPressed, this, [this] { list_->setFocus(); });
 
@@ -272,13 +269,11 @@ void MainWindow::LayOutControls() {
   hoverLabel_->setGeometry(QRect(kLabelPlace.topLeft(),
                                  QSize(std::max(0, kLabelPlace.width() + change.width()),
                                        kLabelPlace.height())));
-  // While the find box is shown it needs the band under the list; in a
-  // window made smaller than that the list gives up the room.
+  // Under the list lies the find box while it is shown; in a window too
+  // short for both the list gives up the room.
   const int boxHeight = findBox_->sizeHint().height();
-  if (findBox_->isVisibleTo(this)) {
-    const int room = area_->height() - list.top() - 2 * kBandGap - boxHeight;
-    if (list.height() > room) list.setHeight(std::max(0, room));
-  }
+  const int band = findBox_->isVisibleTo(this) ? 2 * kBandGap + boxHeight : 0;
+  list.setHeight(std::clamp(list.height(), 0, std::max(0, area_->height() - list.top() - band)));
   list_->setGeometry(list);
   findBox_->setGeometry(list.left(), list.bottom() + 1 + kBandGap, list.width(), boxHeight);
 }
@@ -307,11 +302,6 @@ void MainWindow::RememberPlacementIn(QSettings& settings) {
   const QByteArray saved = settings.value(QString::fromLatin1(kGeometryKey)).toByteArray();
   // Qt keeps a restored window on a screen that is there now.
   if (!saved.isEmpty() && restoreGeometry(saved)) firstPlace_ = false;
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  LayOutControls();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -549,14 +539,13 @@ void MainWindow::ShowMessage(const std::string& text) {
 }
 
 void MainWindow::ShowAbout(const std::string& caption, const std::string& text) {
-  // Like a message: no owner, modal to the whole program, its text
+  // Like a message: owned by the window and centred on it, its text
   // selectable (a path to copy).
-  QMessageBox box(QMessageBox::Information, Qs(caption), Qs(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Information, Qs(caption), Qs(text), QMessageBox::Ok, MessageOwner());
+  PrepareMessageBox(box);
   box.setObjectName(QStringLiteral("about"));
   box.setAccessibleName(Qs(caption));
-  box.setTextFormat(Qt::PlainText);
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 

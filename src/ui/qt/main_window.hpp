@@ -99,9 +99,9 @@ class MainWindow final : public QMainWindow, public View {
   // window may close.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // Escape in the find box, and the central area's resizing.
+  // Escape in the find box, and the central area's resizing, which lays
+  // out the controls.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateMenus();

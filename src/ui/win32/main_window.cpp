@@ -131,8 +131,6 @@ void MainWindow::KeepPlacement() {
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
   if (!GetWindowPlacement(window_, &placement)) return;
-  // The growth for the find box goes with the box.
-  placement.rcNormalPosition.bottom -= bandGrowth_;
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, placementKey_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                       nullptr, &key, nullptr) != ERROR_SUCCESS) {
@@ -346,26 +344,41 @@ void MainWindow::OnCreate() {
 }
 
 void MainWindow::PlaceControls(int dpi) {
+  // A minimised window's size is no size to lay out for.
+  if (IsIconic(window_)) return;
   // What the window gained or lost against its first size goes to the list,
   // and its width to the label too.
   RECT frame{};
   GetWindowRect(window_, &frame);
   const int grownWidth = (frame.right - frame.left) - Scale(kWindowFrame.width, dpi);
-  // What the window grew for the find box is the box's, not the list's.
-  const int grownHeight =
-      (frame.bottom - frame.top) - Scale(kWindowFrame.height, dpi) - bandGrowth_;
+  const int grownHeight = (frame.bottom - frame.top) - Scale(kWindowFrame.height, dpi);
+  // Under the list lie the find box while it is shown and the status bar; in
+  // a window too short for them all the list gives up the room.
+  int statusHeight = 0;
+  if (statusBar_) {
+    // The status bar takes its height from its font and its place from the
+    // parent's client area when told of a new size.
+    SendMessageW(statusBar_, WM_SIZE, 0, 0);
+    RECT status{};
+    GetWindowRect(statusBar_, &status);
+    statusHeight = status.bottom - status.top;
+  }
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int band = findShown_ ? 2 * Scale(kBandGap, dpi) + Scale(kFindBoxHeight, dpi) : 0;
+  const int room = static_cast<int>(client.bottom) - Scale(kListPlace.y, dpi) - band - statusHeight;
+  const int listHeight = std::clamp(Scale(kListPlace.height, dpi) + grownHeight, 0, std::max(0, room));
   SetWindowPos(list_, nullptr, Scale(kListPlace.x, dpi), Scale(kListPlace.y, dpi),
-               std::max(0, Scale(kListPlace.width, dpi) + grownWidth),
-               std::max(0, Scale(kListPlace.height, dpi) + grownHeight),
+               std::max(0, Scale(kListPlace.width, dpi) + grownWidth), listHeight,
                SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(hoverLabel_, nullptr, Scale(kLabelPlace.x, dpi), Scale(kLabelPlace.y, dpi),
                std::max(0, Scale(kLabelPlace.width, dpi) + grownWidth),
                Scale(kLabelPlace.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
   // One column as wide as the list, leaving room for the vertical scroll bar
   // so that no horizontal one appears beside it.
-  RECT client{};
-  GetClientRect(list_, &client);
-  const int width = client.right - client.left - SystemMetricForDpi(SM_CXVSCROLL, dpi);
+  RECT listClient{};
+  GetClientRect(list_, &listClient);
+  const int width = listClient.right - listClient.left - SystemMetricForDpi(SM_CXVSCROLL, dpi);
   SendMessageW(list_, LVM_SETCOLUMNWIDTH, 0, width > 0 ? width : 0);
   LayOutBand(dpi);
 }
@@ -388,26 +401,8 @@ void MainWindow::Layout(int dpi) {
   PlaceControls(dpi);
 }
 
-int MainWindow::BandShortfall(int dpi) const {
-  // The status bar takes its height from its font and its place from the
-  // parent's client area when told of a new size.
-  SendMessageW(statusBar_, WM_SIZE, 0, 0);
-  RECT status{};
-  GetWindowRect(statusBar_, &status);
-  RECT list{};
-  GetWindowRect(list_, &list);
-  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&list), 2);
-  const int gap = Scale(kBandGap, dpi);
-  const int needed = static_cast<int>(list.bottom) + (findShown_ ? gap + Scale(kFindBoxHeight, dpi) + gap : 0) +
-                     static_cast<int>(status.bottom - status.top);
-  RECT client{};
-  GetClientRect(window_, &client);
-  return std::max(0, needed - static_cast<int>(client.bottom - client.top));
-}
-
 void MainWindow::LayOutBand(int dpi) {
-  if (!statusBar_ || IsIconic(window_)) return;
-  SendMessageW(statusBar_, WM_SIZE, 0, 0);
+  if (!findBox_) return;
   RECT list{};
   GetWindowRect(list_, &list);
   MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&list), 2);
@@ -419,28 +414,6 @@ void MainWindow::LayOutBand(int dpi) {
                SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(findBox_, nullptr, list.left + labelWidth, top, list.right - list.left - labelWidth,
                boxHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void MainWindow::GrowForBand(int dpi) {
-  // The window grows by what the band under the list needs beyond its
-  // height, rather than let the list give up its place; hiding the box
-  // gives that growth back.
-  RECT frame{};
-  GetWindowRect(window_, &frame);
-  int height = frame.bottom - frame.top;
-  if (findShown_) {
-    const int shortfall = BandShortfall(dpi);
-    if (shortfall == 0) return;
-    bandGrowth_ += shortfall;
-    height += shortfall;
-  } else {
-    if (bandGrowth_ == 0) return;
-    height -= bandGrowth_;
-    bandGrowth_ = 0;
-  }
-  // The new size comes back through WM_SIZE, which places the controls.
-  SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HMENU MainWindow::MenuOf(Command command) const {
@@ -613,7 +586,6 @@ void MainWindow::SelectRows(const std::vector<int>& rows) {
 
 void MainWindow::ShowFindBox() {
   findShown_ = true;
-  GrowForBand(DpiForWindow(window_));
   PlaceControls(DpiForWindow(window_));
   ShowWindow(findLabel_, SW_SHOWNA);
   ShowWindow(findBox_, SW_SHOWNA);
@@ -630,7 +602,6 @@ void MainWindow::HideFindBox() {
   ShowWindow(findBox_, SW_HIDE);
   ShowWindow(findLabel_, SW_HIDE);
   if (hadFocus) SetFocus(list_);
-  GrowForBand(DpiForWindow(window_));
   PlaceControls(DpiForWindow(window_));
 }
 
@@ -777,8 +748,7 @@ void MainWindow::ShowMessage(const std::string& text) {
 }
 
 void MainWindow::ShowAbout(const std::string& caption, const std::string& text) {
-  MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
-              MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+  ShowMessageBox(MessageOwner(window_), Wide(text), Wide(caption), MB_OK | MB_ICONINFORMATION);
 }
 
 CloseAnswer MainWindow::AskSaveBeforeClosing(const std::string& question) {

@@ -104,14 +104,8 @@ class MainWindow final : public View {
   // The find box's keys: Escape closes it, Enter goes to the list.
   static LRESULT CALLBACK FindBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR self);
-  // Places the find box and the status bar under the list.
+  // Places the find box under the list, as wide as it.
   void LayOutBand(int dpi);
-  // How many pixels the client area lacks for the list, the band under it
-  // (the find box while shown) and the status bar.
-  int BandShortfall(int dpi) const;
-  // Grows the window by that shortfall while the find box is shown, and
-  // gives the growth back when it hides.
-  void GrowForBand(int dpi);
   void OnTimer(UINT_PTR id);
   void Layout(int dpi);
   // The list's and the label's places for the window's size now.
@@ -143,8 +137,6 @@ class MainWindow final : public View {
   // While the core empties the find box, its change is not the user's.
   bool settingFindText_ = false;
   bool findShown_ = false;
-  // What the window grew by for the find box while it is shown.
-  int bandGrowth_ = 0;
   // While the View replaces the rows or the selection, the list's own
   // reports of selection changes are not the user's.
   bool quietList_ = false;

@@ -950,7 +950,7 @@ TEST_F(QtWindowTest, AboutShowsTheVersionTheCommitWhereSan12IniIsAndTheLicence) 
     window.action(Command::kAbout)->trigger();
     EXPECT_EQ(box.answered(), 1);
     EXPECT_EQ(buttons, 1);
-    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(owner, &window) << "owned by the window, as every message";
     return text;
   };
   const QString settings = qt::Qs(SettingsPath(programDirectory.path()));

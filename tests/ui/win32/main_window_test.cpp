@@ -1076,7 +1076,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionTheCommitWhereSan12IniIsAndTheLicence
                       });
     SendMessageW(window.window(), WM_COMMAND, CommandId(Command::kAbout), 0);
     EXPECT_EQ(box.answered(), 1);
-    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(owner, window.window()) << "owned by the window, as every message";
     EXPECT_EQ(buttons, 1);
     return text;
   };
@@ -1318,7 +1318,11 @@ TEST_F(FindTest, CtrlFFindsRowsAndEveryRowActionReachesTheShownEntries) {
   const RECT status = PlaceInParent(window.statusBar());
   EXPECT_GE(box.top, list.bottom);
   EXPECT_LE(box.bottom, status.top);
-  EXPECT_TRUE(SameRect(list, Scaled(window.window(), 0, 32, 888, 400))) << "the list stays";
+  // The list keeps its place and width; in a window too short for the band
+  // it gives up the room, and takes it back when the box hides.
+  const RECT first = Scaled(window.window(), 0, 32, 888, 400);
+  EXPECT_TRUE(SameRect(RECT{list.left, list.top, list.right, first.bottom}, first));
+  EXPECT_LE(list.bottom, first.bottom);
 
   // Rows 5, 6, 7 and 9 have "兵" in their name or comment.
   Type("兵");
@@ -1372,6 +1376,8 @@ TEST_F(FindTest, CtrlFFindsRowsAndEveryRowActionReachesTheShownEntries) {
   DispatchPendingMessages();
   EXPECT_FALSE(IsWindowVisible(window.findBox()));
   EXPECT_EQ(ChildText(window.findBox()), L"");
+  EXPECT_TRUE(SameRect(PlaceInParent(window.list()), Scaled(window.window(), 0, 32, 888, 400)))
+      << "the list takes its room back";
   ASSERT_EQ(window.RowCount(), kRows);
   EXPECT_EQ(window.SelectedRows(), std::vector<int>{9});
   EXPECT_TRUE(RowInView(9));
