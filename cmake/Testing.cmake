@@ -14,7 +14,24 @@ include(GoogleTest)
 # Natively every test case is its own CTest entry. Under Wine a process start
 # costs about a second, so there each test program is one CTest entry.
 # LOCK keeps the tests from running at the same time as others holding the
-# same resource (for example the stand-in game, which is found by its name).
+# same resource (the stand-in game, for the tests that search for it by its
+# name or start and end it).
+function(tarnwick_add_test name)
+  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set(properties TIMEOUT 600)
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  endif()
+endfunction()
+
 # tarnwick_add_alone_test(NAME TARGET FILTER): runs the tests of TARGET that
 # match the GoogleTest FILTER in a PID namespace of their own
 # (tests/support/alone.sh), where no other San12.exe can be seen; skipped
@@ -30,20 +47,4 @@ function(tarnwick_add_alone_test name target filter)
             --gtest_filter=${filter})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
     RESOURCE_LOCK standin_game)
-endfunction()
-
-function(tarnwick_add_test name)
-  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  set(properties TIMEOUT 600)
-  if(ARG_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
-  endif()
-  if(CMAKE_CROSSCOMPILING)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ${properties})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
-  endif()
 endfunction()

@@ -67,7 +67,7 @@ check_zip() {
   dir=$(mktemp -d /tmp/tarnwick-zip.XXXXXX)
   unzip -q "$zip" -d "$dir" || return 1
   local listing
-  listing=$(cd "$dir" && ls | sort | tr '\n' ' ')
+  listing=$(cd "$dir" && LC_ALL=C ls | LC_ALL=C sort | tr '\n' ' ')
   [ "$listing" = "LICENSE README.txt Tarnwick.exe tarnwick-cli.exe " ] || { echo "zip holds $listing"; return 1; }
   [ "$(head -c 3 "$dir/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || { echo "README.txt has no BOM"; return 1; }
   if grep -q $'[^\r]$' "$dir/README.txt"; then echo "README.txt has a line without CR"; return 1; fi
@@ -110,7 +110,11 @@ run_package_checks() {
   deb="$TARNWICK_ROOT/build/packages/tarnwick_${version}_amd64.deb"
   zip="$TARNWICK_ROOT/build/packages/Tarnwick-${version}-windows-x64.zip"
   root=$(mktemp -d /tmp/tarnwick-deb.XXXXXX)
-  dpkg-deb -x "$deb" "$root"
+  if ! dpkg-deb -x "$deb" "$root"; then
+    PACKAGE_SUMMARY=("[package] cannot unpack $(basename "$deb")")
+    rm -rf "$root"
+    return 1
+  fi
   package_check "lintian $(basename "$deb")" check_lintian "$deb"
   package_check "desktop-file-validate" desktop-file-validate "$root"/usr/share/applications/*.desktop
   package_check "appstreamcli validate" appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml

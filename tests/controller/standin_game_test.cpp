@@ -70,6 +70,20 @@ TEST_F(StandinGameTest, AnEditSavedIntoTheGameLandsAtItsAddress) {
   EXPECT_EQ(GameInt32(0x035F9BF0 + 24), 800);
 }
 
+// The game's own count of its changed bytes, which the test command asks a
+// second game beside the tests for at the end of the run.
+TEST_F(StandinGameTest, TheGameCountsEveryByteWrittenIntoIt) {
+  EXPECT_EQ(game().Command("changes"), "ok 0") << "attaching only reads";
+  view_.Select({2});
+  view_.editAnswers.push_back(Confirm("-4321"));  // 1000 -> -4321: all four bytes
+  OnListDoubleClicked(app_, view_.selection);
+  RunCommand(app_, Command::kSave, view_.selection);
+  EXPECT_EQ(game().Command("changes"), "ok 4 first=035F9C00");
+  // Put back, nothing differs any more.
+  ASSERT_TRUE(game().Poke(0x035F9BF0 + 16, Int32Bytes(1000)));
+  EXPECT_EQ(game().Command("changes"), "ok 0");
+}
+
 TEST_F(StandinGameTest, TheRepairMovesADriftedRecordBackInOneTick) {
   const auto addresses = game().Addresses();
   ASSERT_TRUE(addresses.has_value()) << game().error();

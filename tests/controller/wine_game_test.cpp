@@ -52,11 +52,7 @@ TEST(WineGameTest, TheNativeProgramAttachesToTheGameUnderWineAndSavesIntoIt) {
 
 TEST(WineGameTest, TheNativeProgramFindsTheGameUnderWineByItsWindowsName) {
   const std::unique_ptr<ProcessMemory> memory = CreatePlatformProcessMemory();
-  if (const auto running = memory->FindProcesses("San12.exe"); !running.empty()) {
-    GTEST_SKIP() << "the search for San12.exe by name is tested only where no other San12.exe "
-                    "runs, and process "
-                 << running.front().id << " does";
-  }
+  if (const std::string reason = testing::OtherGamesRunning(); !reason.empty()) GTEST_SKIP() << reason;
   testing::WineStandin game;
   if (game.unavailable()) GTEST_SKIP() << game.problem();
   ASSERT_EQ(game.problem(), "");
