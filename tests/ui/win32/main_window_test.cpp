@@ -1502,42 +1502,32 @@ TEST_F(MainWindowTest, AMessageWhileADialogIsUpIsOwnedByTheDialog) {
 }
 
 // Whether a font draws a text is measured as drawn, font links included.
+// The only faces certain to be here are those of fonts-noto-cjk, which the
+// scripts install: they draw Latin and Chinese but no Tibetan, so Tibetan
+// stands for the script a face lacks (as Chinese is for a Latin menu font).
 TEST(FontDrawsTextTest, TellsMissingCharactersFromDrawnOnes) {
-  auto font = [](const wchar_t* face) {
-    LOGFONTW wanted{};
-    wanted.lfHeight = -16;
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
-    return win32::Font(CreateFontIndirectW(&wanted));
-  };
-  const win32::Font chinese = font(L"Noto Sans CJK SC");
-  const win32::Font latin = font(L"DejaVu Sans");
+  LOGFONTW wanted{};
+  wanted.lfHeight = -16;
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, L"Noto Sans CJK SC", LF_FACESIZE - 1);
+  const win32::Font font(CreateFontIndirectW(&wanted));
   const struct {
     const char* name;
-    HFONT font;
     std::wstring text;
     bool drawn;
   } cases[] = {
-      {"Chinese face, Chinese text", chinese.get(), W("文件其他修改"), true},
-      {"Chinese face, Latin text", chinese.get(), L"Attch to San12", true},
-      {"Latin face, Latin text", latin.get(), L"Attch to San12", true},
-      {"Latin face, Chinese text", latin.get(), W("文件"), false},
-      {"Latin face, one Chinese character among Latin", latin.get(), W("AdjustParam修改"), false},
-      {"only blanks and line breaks", latin.get(), W("\n \t　"), true},
+      {"Chinese text", W("文件其他修改"), true},
+      {"Latin text", L"Attch to San12", true},
+      {"a script the face lacks", L"\u0F56\u0F7C\u0F51", false},
+      {"one missing character among drawn ones", W("AdjustParam修改") + L"\u0F40", false},
+      {"only blanks and line breaks", W("\n \t　"), true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(win32::FontDrawsText(c.font, c.text), c.drawn) << c.name;
+    EXPECT_EQ(win32::FontDrawsText(font.get(), c.text), c.drawn) << c.name;
   }
 }
 
 TEST(WineFontAdviceTest, NamesTheCommandOnlyWhereTheMenusCannotBeRead) {
-  auto font = [](const wchar_t* face) {
-    LOGFONTW wanted{};
-    wanted.lfHeight = -12;
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
-    return win32::Font(CreateFontIndirectW(&wanted));
-  };
   const std::wstring menus = W("文件其他修改打开AdjustParam.dat");
   // This prefix links a Chinese face into the menu font (setup_wine).
   NONCLIENTMETRICSW metrics{};
@@ -1547,10 +1537,12 @@ TEST(WineFontAdviceTest, NamesTheCommandOnlyWhereTheMenusCannotBeRead) {
   EXPECT_EQ(win32::WineFontAdvice(menuFont.get(), menus, L"Noto Sans CJK SC", L""), std::nullopt);
   EXPECT_EQ(win32::ChineseCapableFace(), win32::UiFontFace());
 
-  // A plain prefix's menu font has no Chinese characters.
-  const win32::Font latin = font(L"DejaVu Sans");
+  // A plain prefix's menu font lacks the menus' script. No face here lacks
+  // Chinese, so the menus are given one character of a script that this
+  // menu font lacks as well (see FontDrawsTextTest).
+  const std::wstring unreadable = menus + L"\u0F40";
   const std::optional<std::wstring> advice =
-      win32::WineFontAdvice(latin.get(), menus, L"Noto Sans CJK SC", L"/home/li/it's");
+      win32::WineFontAdvice(menuFont.get(), unreadable, L"Noto Sans CJK SC", L"/home/li/it's");
   ASSERT_TRUE(advice.has_value());
   EXPECT_EQ(advice->rfind(W("这个Wine环境的菜单和对话框字体里没有中文字"), 0), 0u);
   EXPECT_TRUE(advice->ends_with(
@@ -1562,10 +1554,11 @@ TEST(WineFontAdviceTest, NamesTheCommandOnlyWhereTheMenusCannotBeRead) {
             L"'Noto Sans CJK SC' /f");
   // Without any Chinese face, only installing one helps; said in English,
   // which any font draws.
-  const std::optional<std::wstring> install = win32::WineFontAdvice(latin.get(), menus, L"", L"");
+  const std::optional<std::wstring> install =
+      win32::WineFontAdvice(menuFont.get(), unreadable, L"", L"");
   ASSERT_TRUE(install.has_value());
   EXPECT_NE(install->find(L"sudo apt install fonts-noto-cjk"), std::wstring::npos);
-  EXPECT_TRUE(win32::FontDrawsText(latin.get(), *install));
+  EXPECT_TRUE(win32::FontDrawsText(menuFont.get(), *install));
 }
 
 }  // namespace
