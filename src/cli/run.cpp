@@ -403,7 +403,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   }
 
   if (!ini.empty()) {
-    const std::optional<std::string> path = Utf8ToGbk(ini);
+    const std::optional<std::string> path = PathFromSystem(ini);
     if (!path) {
       context.streams.Err(TerminalMessage(FormatText(TextId::kMsgPathNotGbk, {Utf8ToGbkLossy(ini)})));
       return kExitInput;

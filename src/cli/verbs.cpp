@@ -49,7 +49,7 @@ std::optional<std::map<std::string, std::int32_t>> ValuesAgainst(Session& sessio
                                                                   const Against& against) {
   std::string image;
   if (against.file) {
-    const std::optional<std::string> path = Utf8ToGbk(*against.file);
+    const std::optional<std::string> path = PathFromSystem(*against.file);
     const Status read = path ? ReadWholeFile(*path, &image)
                              : Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible));
     if (!read.ok()) {

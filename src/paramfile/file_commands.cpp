@@ -19,9 +19,19 @@ void RememberDirectory(App& app, const std::string& chosenPath) {
   const std::string& section = Text(TextId::kSettingsSectionBase);
   const std::string& key = Text(TextId::kSettingsKeyDirectory);
   if (!ReadProfileString(settings, section, key).empty()) return;
-  // Failing to remember the directory costs the user nothing but a dialog
-  // that opens elsewhere next time; it is not worth a message.
-  WriteProfileString(settings, section, key, DirectoryPart(chosenPath));
+  const std::string folder = DirectoryPart(chosenPath);
+  // The settings file holds GBK text: a folder whose name GBK cannot hold
+  // would be remembered as another one. Not remembering it only costs a
+  // dialog that opens elsewhere next time, which the user is told once.
+  if (!PathIsPlainGbk(folder)) {
+    if (!app.fileAccess.toldFolderNotRemembered) {
+      app.fileAccess.toldFolderNotRemembered = true;
+      app.view.ShowMessage(FormatText(TextId::kMsgFolderNotRemembered, {folder}));
+    }
+    return;
+  }
+  // Failing to write it is not worth a message, for the same reason.
+  WriteProfileString(settings, section, key, folder);
   app.openFileDialog.initialDirectory = ReadProfileString(settings, section, key);
 }
 
@@ -149,14 +159,14 @@ Outcome OpenParameterFile(App& app) {
   const OpenFileRequest request{app.openFileDialog.filterDescription,
                                 app.openFileDialog.filterPattern,
                                 app.openFileDialog.initialDirectory};
-  const std::optional<std::string> chosenUtf8 = app.view.RunOpenFileDialog(request);
-  if (!chosenUtf8) return Outcome::Done();
-  // The program reads and remembers paths in GBK; a path that cannot be
-  // written so would, in a lossy form, name another file.
-  const std::optional<std::string> chosen = Utf8ToGbk(*chosenUtf8);
+  const std::optional<std::string> chosenBySystem = app.view.RunOpenFileDialog(request);
+  if (!chosenBySystem) return Outcome::Done();
+  // A path the core cannot hold exactly would, in a lossy form, name
+  // another file.
+  const std::optional<std::string> chosen = PathFromSystem(*chosenBySystem);
   if (!chosen) {
     return ReturnToNoSource(
-        app, Outcome::Failed(TextId::kMsgPathNotGbk, {Utf8ToGbkLossy(*chosenUtf8)},
+        app, Outcome::Failed(TextId::kMsgPathNotGbk, {Utf8ToGbkLossy(*chosenBySystem)},
                              Status::InvalidArgument(Text(TextId::kReasonPathNotConvertible))));
   }
   app.openFileDialog.chosenPath = *chosen;

@@ -52,6 +52,9 @@ struct FileAccess {
   // The parameter file is opened for writing when its mode allows it; false
   // opens it for reading only, and a save then fails.
   bool openForWriting = true;
+  // Set once the user was told that the folder cannot be remembered, so
+  // that it is said once a session.
+  bool toldFolderNotRemembered = false;
 };
 
 struct App {

@@ -129,7 +129,7 @@ namespace file_handle {
 
 Handle OpenExisting(const std::string& gbkPath, bool forWriting, Status* status, bool* writable,
                     Status* whyReadOnly) {
-  const auto native = GbkToUtf8(gbkPath);
+  const auto native = PathToSystem(gbkPath);
   if (!native) return Failed(BadPath(), status);
   *writable = false;
   *whyReadOnly = Status();
@@ -234,7 +234,7 @@ Status Facts(Handle handle, FileFacts* facts) {
 char PathSeparator() { return '/'; }
 
 Status FactsAt(const std::string& path, FileFacts* facts) {
-  const auto native = GbkToUtf8(path);
+  const auto native = PathToSystem(path);
   if (!native) return file_handle::BadPath();
   struct stat st;
   if (::stat(native->c_str(), &st) != 0) return PosixError(errno);
@@ -256,18 +256,18 @@ std::string ProgramDirectory() {
   // Created on the first run; a folder that cannot be made shows up as
   // the failures of the files kept there, each with its path.
   if (folder != facts.executableFolder) MakeFolders(folder);
-  return Utf8ToGbkLossy(folder);
+  return PathFromSystem(folder).value_or(folder);
 }
 
 bool FileExists(const std::string& path) {
-  const auto native = GbkToUtf8(path);
+  const auto native = PathToSystem(path);
   struct stat st;
   return native && ::stat(native->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 Status ReadWholeFile(const std::string& path, std::string* bytes) {
   bytes->clear();
-  const auto native = GbkToUtf8(path);
+  const auto native = PathToSystem(path);
   if (!native) return file_handle::BadPath();
   const UniqueFd fd(::open(native->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) return PosixError(errno);
@@ -279,7 +279,7 @@ Status ReadWholeFile(const std::string& path, std::string* bytes) {
 }
 
 Status ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const auto native = GbkToUtf8(path);
+  const auto native = PathToSystem(path);
   if (!native) return file_handle::BadPath();
   std::string target;
   if (Status followed = FollowLinks(*native, &target); !followed.ok()) return followed;
@@ -305,7 +305,7 @@ Status ReplaceFileContents(const std::string& path, std::string_view bytes) {
 }
 
 Status CreateNewFile(const std::string& path, std::string_view bytes) {
-  const auto native = GbkToUtf8(path);
+  const auto native = PathToSystem(path);
   if (!native) return file_handle::BadPath();
   if (::access(native->c_str(), F_OK) == 0) return Status::AlreadyExists(PosixError(EEXIST).reason());
   std::string temp;

@@ -25,4 +25,22 @@ std::u16string GbkToUtf16Lossy(std::string_view gbk);
 std::string Utf8ToGbkLossy(std::string_view utf8);
 std::string Utf16ToGbkLossy(std::u16string_view utf16);
 
+// Paths. The core holds a path as GBK text, as San12.ini and every message
+// hold it; the system names a file otherwise. On Windows the system's form
+// is UTF-8 (from the wide API) and a path that GBK cannot hold is refused.
+// On Linux a file's name is whatever bytes it is: those that GBK cannot hold
+// (a character outside GBK, or bytes that are not UTF-8) travel in the core
+// as escapes, two bytes for each byte, from rows of GBK's user-defined area
+// that no converted text ever holds. So every name reaches the system as it
+// came, and the lossy conversions above show an escaped name as the
+// characters it is made of.
+//
+// The core's form of `systemPath`; nullopt where the core cannot hold it.
+std::optional<std::string> PathFromSystem(std::string_view systemPath);
+// The system's form of the core's `path`; nullopt when it is not one.
+std::optional<std::string> PathToSystem(std::string_view path);
+// Whether GBK text holds `path` as it is (no escapes): only such a path may
+// be written where GBK text is kept, as San12.ini.
+bool PathIsPlainGbk(std::string_view path);
+
 }  // namespace tarnwick

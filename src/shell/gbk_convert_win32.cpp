@@ -83,4 +83,12 @@ std::string Utf16ToGbkLossy(std::u16string_view utf16) {
   return FromWide(kGbkCodePage, utf16, false).value_or(std::string());
 }
 
+// The wide API's names are converted to UTF-8 by the windows; GBK must hold
+// the path exactly, or it would name another file.
+std::optional<std::string> PathFromSystem(std::string_view systemPath) { return Utf8ToGbk(systemPath); }
+
+std::optional<std::string> PathToSystem(std::string_view path) { return GbkToUtf8(path); }
+
+bool PathIsPlainGbk(std::string_view) { return true; }
+
 }  // namespace tarnwick

@@ -95,6 +95,8 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgBinaryTextUndefinedWidthStart, "  起始BIT "},
     {TextId::kMsgBinaryTextUndefinedWidthEnd, "   结束bit "},
     {TextId::kMsgPathNotGbk, "文件路径中有本程序无法处理的字符，请将文件放到其他文件夹后重试：{}"},
+    {TextId::kMsgFolderNotRemembered,
+     "这个文件夹的路径中有San12.ini无法保存的字符，下次打开文件时不会从这里开始：{}"},
     {TextId::kMsgWineMenuFont,
      "这个Wine环境的菜单和对话框字体里没有中文字，菜单中的中文会显示成方框。"
      "请关闭本程序，在终端中运行下面这行命令，然后重新启动本程序："},

@@ -84,6 +84,7 @@ enum class TextId {
   kMsgBinaryTextUndefinedWidthStart,
   kMsgBinaryTextUndefinedWidthEnd,
   kMsgPathNotGbk,
+  kMsgFolderNotRemembered,
   kMsgWineMenuFont,
   kMsgWineNoChineseFont,
   kReasonPathNotConvertible,

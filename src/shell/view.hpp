@@ -132,8 +132,10 @@ class View {
   virtual void SetTimerPeriod(TimerId timer, int milliseconds) = 0;
 
   // Modal dialogs. Timers keep ticking while they are open.
-  // The file the user chose, as its full path in UTF-8, or nullopt when the
-  // dialog was cancelled. The core decides whether it can use the path.
+  // The file the user chose, as its full path in the system's form (see
+  // PathFromSystem: UTF-8 on Windows, the name's own bytes on Linux), or
+  // nullopt when the dialog was cancelled. The core decides whether it can
+  // use the path.
   virtual std::optional<std::string> RunOpenFileDialog(const OpenFileRequest& request) = 0;
   virtual EditDialogAnswer RunEditDialog(const std::string& label, const std::string& boxText) = 0;
   virtual void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) = 0;

@@ -203,24 +203,6 @@ TEST_F(FileModeTest, AFileThatCannotBeReadIsReportedAndLeavesNoSource) {
   EXPECT_TRUE(app.fileParameterTable.singles.empty()) << "no table of -1 values is kept";
 }
 
-TEST_F(FileModeTest, APathWithoutAGbkFormIsRefusedByTheCoreWithItsMessage) {
-  // U+1F600 has no GBK form: the program could neither open nor remember it.
-  const std::string chosen = programDirectory.path() + "/\xF0\x9F\x98\x80/AdjustParam.dat";
-  view.openFileAnswersUtf8.push_back(chosen);
-  const Outcome outcome = Run(Command::kOpen);
-  EXPECT_TRUE(outcome.failed());
-  ASSERT_EQ(view.messages.size(), 1u);
-  // The path shows with "?" where a character has no GBK form.
-  const std::string prefix = Gbk("文件路径中有本程序无法处理的字符，请将文件放到其他文件夹后重试：") +
-                             programDirectory.path() + "/?";
-  const std::string suffix = "?/AdjustParam.dat";
-  EXPECT_EQ(view.messages[0].substr(0, prefix.size()), prefix);
-  EXPECT_TRUE(view.messages[0].ends_with(suffix)) << view.messages[0];
-  EXPECT_EQ(app.openFileDialog.chosenPath, "");
-  EXPECT_EQ(ReadProfileString(SettingsFile(), "base", "Adjust_Pach"), "");
-  ExpectBackAtNoSource(app, view);
-}
-
 TEST_F(FileModeTest, ADisabledCommandIsRefusedByTheCoreWhateverTheFrontEndShows) {
   OpenSynthetic();
   EditRow(0, "5");

@@ -84,9 +84,9 @@ void FakeView::SetTimerPeriod(TimerId timer, int milliseconds) { timerPeriods[ti
 
 std::optional<std::string> FakeView::RunOpenFileDialog(const OpenFileRequest& request) {
   openFileRequests.push_back(request);
-  if (!openFileAnswersUtf8.empty()) {
-    std::string answer = openFileAnswersUtf8.front();
-    openFileAnswersUtf8.pop_front();
+  if (!openFileAnswersAsSystem.empty()) {
+    std::string answer = openFileAnswersAsSystem.front();
+    openFileAnswersAsSystem.pop_front();
     return answer;
   }
   if (openFileAnswers.empty()) {
@@ -96,9 +96,9 @@ std::optional<std::string> FakeView::RunOpenFileDialog(const OpenFileRequest& re
   const std::optional<std::string> answer = openFileAnswers.front();
   openFileAnswers.pop_front();
   if (!answer) return std::nullopt;
-  const std::optional<std::string> utf8 = GbkToUtf8(*answer);
-  if (!utf8) ADD_FAILURE() << "a scripted path is not GBK";
-  return utf8;
+  const std::optional<std::string> bySystem = PathToSystem(*answer);
+  if (!bySystem) ADD_FAILURE() << "a scripted path is not one of the core's";
+  return bySystem;
 }
 
 EditDialogAnswer FakeView::RunEditDialog(const std::string& label, const std::string& boxText) {

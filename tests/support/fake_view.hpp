@@ -53,11 +53,12 @@ class FakeView : public View {
   bool memoryItemsOpen = false;
 
   // --- Script ---------------------------------------------------------------
-  // Answers of the open-file dialog, in order, as GBK paths (converted to the
-  // UTF-8 a real dialog gives); nullopt = cancelled.
+  // Answers of the open-file dialog, in order, as the core's paths (given in
+  // the system's form, as a real dialog gives them); nullopt = cancelled.
   std::deque<std::optional<std::string>> openFileAnswers;
-  // Answers given as they are, in UTF-8, before any of openFileAnswers.
-  std::deque<std::string> openFileAnswersUtf8;
+  // Answers given as they are, in the system's form (UTF-8 on Windows, a
+  // name's bytes on Linux), before any of openFileAnswers.
+  std::deque<std::string> openFileAnswersAsSystem;
   // Answers of the edit dialog, in order.
   std::deque<EditDialogAnswer> editAnswers;
   // Answers of the list's pop-up menu, in order; nullopt = closed without a

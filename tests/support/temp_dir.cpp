@@ -14,9 +14,10 @@
 namespace tarnwick::testing {
 
 std::filesystem::path NativePath(std::string_view gbkPath) {
-  const auto wide = GbkToUtf16(gbkPath);
-  EXPECT_TRUE(wide.has_value()) << "path is not GBK";
-  return std::filesystem::path(wide.value_or(u""));
+  const std::optional<std::string> bySystem = PathToSystem(gbkPath);
+  EXPECT_TRUE(bySystem.has_value()) << "path is not one of the core's";
+  const std::string name = bySystem.value_or("");
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
 TempDir::TempDir() {

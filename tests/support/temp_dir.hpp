@@ -24,7 +24,8 @@ class TempDir {
   std::string path_;
 };
 
-// The system's path for a GBK path, for the test's own file handling.
+// The system's path for one of the core's paths (GBK; on Linux with the
+// escapes of names GBK cannot hold), for the test's own file handling.
 std::filesystem::path NativePath(std::string_view gbkPath);
 
 // Whole-file helpers for fixtures; they fail the current test on error.

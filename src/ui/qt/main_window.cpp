@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QItemSelection>
 #include <QKeyEvent>
@@ -492,7 +493,7 @@ std::optional<std::string> MainWindow::RunOpenFileDialog(const OpenFileRequest& 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return Utf8(chosen.front());
+  return QFile::encodeName(chosen.front()).toStdString();
 }
 
 EditDialogAnswer MainWindow::RunEditDialog(const std::string& label, const std::string& boxText) {
