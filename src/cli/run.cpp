@@ -171,12 +171,17 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
   };
   auto writeFlags = [&](CLI::App* command, bool live) {
     dryRunFlag(command);
+    command->add_flag("--json", a.json, "print the changes as JSON");
     if (!live) {
       command->add_flag("--force", a.force,
                         "write values past the end of a file shorter than the table, growing it");
     }
   };
-  auto writeOptions = [&]() { return WriteOptions{a.dryRun, a.force, a.strict}; };
+  auto writeOptions = [&]() { return WriteOptions{a.dryRun, a.force, a.strict, a.json}; };
+  // The --json of the commands that write, for their footers.
+  const std::string changesJson =
+      "--json: {\"source\": \"file\" or \"live\", \"dryRun\", \"changes\": [{\"key\", \"name\",\n"
+      "\"before\", \"after\"}], \"notWritten\": [{\"key\", \"name\", \"value\"}]}.";
   auto againstOptions = [&](CLI::App* command, const char* otherName, const char* otherHelp) {
     CLI::Option* other = command->add_option(otherName, a.other, otherHelp);
     command->add_flag("--stock", a.stock, "compare with the verified stock values")->excludes(other);
@@ -239,7 +244,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         "Gives the parameters new values and saves them as \"保存修改\" does (into a file after\n"
         "its one-time backup AdjustParam.dat.bak, and nothing without it). Prints each value\n"
         "written (key, name, old value, new value, tab-separated) and names on stderr every\n"
-        "value that was not written.");
+        "value that was not written.\n" + changesJson);
     if (!live) fileArgument(set);
     set->add_option("KEY=VALUE", a.keys, "the new values")->required();
     writeFlags(set, live);
@@ -268,19 +273,22 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     CLI::App* exportCommand = command(
         parent, "export", "print a parameter set to share",
         "Prints a parameter set: every parameter, or only those that differ from another file\n"
-        "or from the stock values. apply reads it back.");
+        "or from the stock values. apply reads it back. --json: the same parameters as\n"
+        "get --json prints them, {\"source\", \"parameters\": [{\"key\", \"value\", \"name\"}]}\n"
+        "(apply reads sets only).");
     if (!live) fileArgument(exportCommand);
     CLI::Option* changedFrom =
         exportCommand->add_option("--changed-from", a.other, "only parameters that differ from this file")
             ->type_name("OTHER");
     exportCommand->add_flag("--stock", a.stock, "only parameters that differ from the stock values")
         ->excludes(changedFrom);
+    exportCommand->add_flag("--json", a.json, "as JSON");
     exportCommand->callback([&, source]() {
       run = [&, source]() {
         Against against;
         if (!a.other.empty()) against.file = a.other;
         against.stock = a.stock;
-        return ExportVerb(context, source(), against);
+        return ExportVerb(context, source(), against, a.json);
       };
     });
 
@@ -290,7 +298,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
         "line (number, text and why), writes nothing and exits with 2; otherwise saves the\n"
         "values as set does. Sets are UTF-8, UTF-16 with a byte order mark, or GBK. On the\n"
         "game, the entries it does not hold (LP1..LP5 of a set exported from a file) are\n"
-        "skipped with one warning, unless --strict.");
+        "skipped with one warning, unless --strict.\n" + changesJson);
     if (!live) fileArgument(apply);
     apply->add_option("SET", a.setPath, "the parameter set; - reads it from standard input")->required();
     writeFlags(apply, live);
@@ -306,7 +314,7 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
     CLI::App* restore = command(
         parent, "restore", "give parameters their stock values and save them",
         "Gives the chosen parameters their verified stock values, as \"恢复原版数据\" does, and\n"
-        "saves them as set does; without a verified stock image it changes nothing.");
+        "saves them as set does; without a verified stock image it changes nothing.\n" + changesJson);
     if (!live) fileArgument(restore);
     CLI::Option* keys = keysArgument(restore, false);
     restore->add_flag("--all", a.all, "every parameter")->excludes(keys);
@@ -359,17 +367,20 @@ int RunCli(const std::vector<std::string>& arguments, CliContext context) {
       "Prints the memory items of \"内存项目\": the troop cap, the troop-cap correction and the\n"
       "wounded-soldier rate in percent. With options, applies them as the dialog's \"应用修改\"\n"
       "does, writing only the values given (one that its box cannot hold is an error),\n"
-      "and prints what the game then holds.");
+      "and prints what the game then holds. --json: {\"troopCap\", \"correction\", \"rate\"\n"
+      "(a number of percent), \"dryRun\"}.");
   CLI::Option* troopCap = items->add_option("--troop-cap", a.troopCap, "the troop cap (16-bit)")->type_name("N");
   CLI::Option* correction =
       items->add_option("--correction", a.correction, "the troop-cap correction (32-bit)")->type_name("N");
   CLI::Option* rate =
       items->add_option("--rate", a.rate, "the wounded-soldier rate, in whole percent")->type_name("PERCENT");
   dryRunFlag(items);
+  items->add_flag("--json", a.json, "as JSON");
   items->callback([&]() {
     run = [&, troopCap, correction, rate]() {
       MemoryItemsRequest request;
       request.dryRun = a.dryRun;
+      request.json = a.json;
       if (troopCap->count()) request.troopCap = a.troopCap;
       if (correction->count()) request.troopCapCorrection = a.correction;
       if (rate->count()) request.woundedRate = a.rate;

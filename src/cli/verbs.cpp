@@ -113,10 +113,16 @@ void ReportInputErrors(CliStreams& streams, std::string_view what, std::vector<I
   for (const InputError& error : errors) streams.Err("  " + error.text + "\n");
 }
 
+const char* SourceName(const App& app) {
+  return app.sourceState.sourceMode == SourceMode::kLive ? "live" : "file";
+}
+
 // Saves the pending edits through "保存修改", or with `dryRun` only shows
 // them. Prints each value written (or, dry, to be written) on stdout as a
 // change from its value in `before`, and names on stderr every one that was
-// not written.
+// not written. With `json` stdout gets one object instead:
+// {"source", "dryRun", "changes": [{"key", "name", "before", "after"}],
+//  "notWritten": [{"key", "name", "value"}]}.
 int CommitPendingEdits(const CliContext& context, Session& session,
                        const std::vector<CliParameter>& before, const WriteOptions& options) {
   const bool dryRun = options.dryRun;
@@ -127,12 +133,34 @@ int CommitPendingEdits(const CliContext& context, Session& session,
     }
     return nullptr;
   };
-  auto line = [&](const ParameterEntry& edit) {
+  Json changes = Json::array();
+  Json notWrittenJson = Json::array();
+  auto change = [&](const ParameterEntry& edit) {
     const CliParameter* p = parameterAt(edit.location);
-    return p ? ChangeLine(*p, p->value, edit.value) : std::string();
+    if (!p) return;
+    if (!options.json) {
+      context.streams.Out(ChangeLine(*p, p->value, edit.value));
+      return;
+    }
+    Json item;
+    item["key"] = p->key;
+    item["name"] = Utf8(p->name);
+    item["before"] = p->value;
+    item["after"] = edit.value;
+    changes.push_back(std::move(item));
+  };
+  auto printJson = [&]() {
+    if (!options.json) return;
+    Json root;
+    root["source"] = SourceName(session.app());
+    root["dryRun"] = dryRun;
+    root["changes"] = std::move(changes);
+    root["notWritten"] = std::move(notWrittenJson);
+    context.streams.Out(DumpJson(root));
   };
   if (pending.empty()) {
     context.streams.Err(ErrorLine("nothing to change: every value is already as asked"));
+    printJson();
     return session.exitCode();
   }
   // A value past the end of a short file would grow it with zeros before it.
@@ -151,7 +179,8 @@ int CommitPendingEdits(const CliContext& context, Session& session,
     }
   }
   if (dryRun) {
-    for (const ParameterEntry& edit : pending) context.streams.Out(line(edit));
+    for (const ParameterEntry& edit : pending) change(edit);
+    printJson();
     context.streams.Err(ErrorLine("dry run: nothing was written"));
     return session.exitCode();
   }
@@ -162,13 +191,21 @@ int CommitPendingEdits(const CliContext& context, Session& session,
                         [&](const ParameterEntry& e) { return e.location == edit.location; });
   };
   for (const ParameterEntry& edit : pending) {
-    if (written(edit)) context.streams.Out(line(edit));
+    if (written(edit)) change(edit);
   }
   for (const ParameterEntry& edit : notWritten) {
     const CliParameter* p = parameterAt(edit.location);
     context.streams.Err(ErrorLine("not written: " + (p ? p->key + " (" + Utf8(p->name) + ")" : std::string("?")) +
                                   " = " + FormatDecimal(edit.value)));
+    if (p) {
+      Json item;
+      item["key"] = p->key;
+      item["name"] = Utf8(p->name);
+      item["value"] = edit.value;
+      notWrittenJson.push_back(std::move(item));
+    }
   }
+  printJson();
   if (!notWritten.empty()) session.view().RaiseExitCode(kExitInput);
   return session.exitCode();
 }
@@ -286,7 +323,7 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
         list.push_back(std::move(item));
       }
       Json root;
-      root["source"] = mode == SourceMode::kLive ? "live" : "file";
+      root["source"] = SourceName(app);
       root["parameters"] = std::move(list);
       out = DumpJson(root);
       break;
@@ -334,7 +371,7 @@ int GetVerb(const CliContext& context, const Source& source, const std::vector<s
   }
   if (format == GetFormat::kJson) {
     Json root;
-    root["source"] = session.app().sourceState.sourceMode == SourceMode::kLive ? "live" : "file";
+    root["source"] = SourceName(session.app());
     root["parameters"] = std::move(chosen);
     out = DumpJson(root);
   }
@@ -393,7 +430,7 @@ int DiffVerb(const CliContext& context, const Source& source, const Against& aga
   return exitCode && !out.empty() && session.exitCode() == kExitDone ? kExitDiffers : session.exitCode();
 }
 
-int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom) {
+int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom, bool json) {
   Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
   std::optional<std::map<std::string, std::int32_t>> others;
@@ -402,12 +439,24 @@ int ExportVerb(const CliContext& context, const Source& source, const Against& c
     if (!others) return session.exitCode();
   }
   std::string out(kParameterSetHeader);
+  Json exported = Json::array();
   for (const CliParameter& p : ListedParameters(session.app())) {
     if (others) {
       const auto other = others->find(p.key);
       if (other != others->end() && other->second == p.value) continue;
     }
     out += ParameterSetLine(p.key, p.value, Utf8(p.name));
+    Json item;
+    item["key"] = p.key;
+    item["value"] = p.value;
+    item["name"] = Utf8(p.name);
+    exported.push_back(std::move(item));
+  }
+  if (json) {
+    Json root;
+    root["source"] = SourceName(session.app());
+    root["parameters"] = std::move(exported);
+    out = DumpJson(root);
   }
   context.streams.Out(out);
   return session.exitCode();
@@ -621,6 +670,17 @@ int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request) {
   // A box normalised to 0 is empty, as the dialog shows it; the line says 0.
   const std::string rateText = held->woundedRate.empty() ? "0" : held->woundedRate;
   out += "rate=" + rateText + "  # " + Utf8(Text(TextId::kLabelWoundedRate)) + " (%)\n";
+  if (request.json) {
+    Json root;
+    root["troopCap"] = DecimalTextToInt(held->troopCap);
+    root["correction"] = DecimalTextToInt(held->troopCapCorrection);
+    // The rate as the box shows it, a number of percent; a text a number
+    // cannot hold stays text rather than being rounded into another value.
+    const Json rateNumber = Json::parse(rateText, nullptr, false);
+    root["rate"] = rateNumber.is_number() ? rateNumber : Json(rateText);
+    root["dryRun"] = request.dryRun && (troopCap || correction || rate);
+    out = DumpJson(root);
+  }
   context.streams.Out(out);
   if (request.dryRun && (troopCap || correction || rate)) {
     context.streams.Err(ErrorLine("dry run: nothing was written"));

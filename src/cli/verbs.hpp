@@ -41,6 +41,9 @@ struct WriteOptions {
   // apply to the game: refuse a set that names parameters the game does not
   // hold, instead of skipping them.
   bool strict = false;
+  // Print what was written (or, dry, would be) as one JSON object instead of
+  // lines; the messages on stderr stay as they are.
+  bool json = false;
 };
 
 int GetVerb(const CliContext& context, const Source& source, const std::vector<std::string>& keys,
@@ -50,7 +53,8 @@ int SetVerb(const CliContext& context, const Source& source,
 // With `exitCode`, a diff that finds differences exits with kExitDiffers.
 int DiffVerb(const CliContext& context, const Source& source, const Against& against, bool json,
              bool exitCode);
-int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom);
+// With `json`, the parameters as get --json prints them instead of a set.
+int ExportVerb(const CliContext& context, const Source& source, const Against& changedFrom, bool json);
 // `setPath` "-" reads the set from standard input.
 int ApplyVerb(const CliContext& context, const Source& source, const std::string& setPath,
               const WriteOptions& options);
@@ -68,6 +72,8 @@ struct MemoryItemsRequest {
   std::optional<std::string> woundedRate;
   // Print what the boxes would hold when applied; apply nothing.
   bool dryRun = false;
+  // Print the items as one JSON object.
+  bool json = false;
 };
 int ItemsVerb(const CliContext& context, const MemoryItemsRequest& request);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.hpp"
 #include "process/process_memory.hpp"
@@ -217,6 +218,10 @@ TEST_F(CliLiveTest, LiveItemsShowsAndAppliesTheMemoryItems) {
   EXPECT_EQ(shown.out,
             "troop-cap=15000  # 带兵最大上限\ncorrection=100  # 带兵上限修正\n"
             "rate=24.99999995925  # 伤兵生成率 (%)\n");
+  const CliRun json = Run({"live", "items", "--json", "--troop-cap", "7", "--dry-run"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(json.out),
+            (nlohmann::ordered_json{{"troopCap", 7}, {"correction", 100}, {"rate", 24.99999995925}, {"dryRun", true}}));
 
   const CliRun dry = Run({"live", "items", "--troop-cap", "5", "--dry-run"});
   ASSERT_EQ(dry.exitCode, 0) << dry.err;

@@ -309,5 +309,53 @@ TEST_F(CliTrustTest, PatternsSelectByKeyOrNameAndGetValuePrintsBareNumbers) {
   EXPECT_NE(none.err.find("no parameter's key or name matches the pattern \"*nothing*\""), std::string::npos);
 }
 
+TEST_F(CliTrustTest, VerbsThatWritePrintTheirChangesAsJson) {
+  WriteCatalogue("LP1=行军速度");
+  const std::string set = WriteGameFile("set.txt", "LP1=7\nLP2=0x10\n");
+  const std::int32_t lp2 = Int32At(SyntheticParameterImage(), 12);
+  struct Case {
+    std::vector<std::string> arguments;
+    bool dryRun;
+    std::int32_t lp1After;  // LP1 in the file afterwards
+  };
+  const Case cases[] = {
+      {{"set", file, "LP1=7", "LP2=16", "--dry-run", "--json"}, true, 20},
+      {{"apply", file, set, "--json"}, false, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const CliRun run = Run(c.arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(parsed["source"], "file");
+    EXPECT_EQ(parsed["dryRun"], c.dryRun);
+    ASSERT_EQ(parsed["changes"].size(), 2u);
+    // The text's columns, in the text's order.
+    std::vector<std::string> fields;
+    for (const auto& [field, value] : parsed["changes"][0].items()) fields.push_back(field);
+    EXPECT_EQ(fields, (std::vector<std::string>{"key", "name", "before", "after"}));
+    EXPECT_EQ(parsed["changes"][0]["name"], "行军速度");
+    EXPECT_EQ(parsed["changes"][0]["before"], 20);
+    EXPECT_EQ(parsed["changes"][0]["after"], 7);
+    EXPECT_EQ(parsed["changes"][1]["key"], "LP2");
+    EXPECT_EQ(parsed["changes"][1]["before"], lp2);
+    EXPECT_EQ(parsed["changes"][1]["after"], 16);
+    EXPECT_TRUE(parsed["notWritten"].empty());
+    EXPECT_EQ(Int32At(ReadGameFile(file), 8), c.lp1After);
+  }
+  // Nothing left to change is an empty list, not text a parser chokes on.
+  const CliRun again = Run({"set", file, "LP1=7", "--json"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_TRUE(nlohmann::json::parse(again.out)["changes"].empty());
+
+  const CliRun exported = Run({"export", file, "--changed-from", WriteGameFile("old.dat", SyntheticParameterImage()),
+                               "--json"});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  const nlohmann::json parameters = nlohmann::json::parse(exported.out)["parameters"];
+  ASSERT_EQ(parameters.size(), 2u);
+  EXPECT_EQ(parameters[0], (nlohmann::json{{"key", "LP1"}, {"value", 7}, {"name", "行军速度"}}));
+  EXPECT_EQ(parameters[1]["key"], "LP2");
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
