@@ -42,6 +42,29 @@ Outcome SavePendingEdits(App& app) {
   return outcome;
 }
 
+// "Dettach from San12". With edits pending it first asks
+// "有N项修改尚未保存。保存后断开吗？", as closing does: 是 saves and detaches only
+// when everything was written (a failed save shows and stays attached), 否
+// detaches and discards them, 取消 stays attached.
+Outcome DetachAsked(App& app) {
+  if (!app.pendingEdits.empty()) {
+    const std::string question = FormatText(
+        TextId::kMsgSaveBeforeDetaching, {FormatDecimal(static_cast<std::int64_t>(app.pendingEdits.size()))});
+    switch (app.view.AskSaveBeforeClosing(question)) {
+      case CloseAnswer::kSave: {
+        Outcome saved = SavePendingEdits(app);
+        if (!saved.done() || !app.pendingEdits.empty()) return saved;
+        break;
+      }
+      case CloseAnswer::kDiscard:
+        break;
+      case CloseAnswer::kCancel:
+        return Outcome::Done();
+    }
+  }
+  return DetachSource(app);
+}
+
 Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows) {
   switch (command) {
     case Command::kOpen:
@@ -53,7 +76,7 @@ Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows
     case Command::kAttach:
       return AttachGame(app);
     case Command::kDetach:
-      return DetachSource(app);
+      return DetachAsked(app);
     case Command::kMemoryItems:
       return OpenMemoryItems(app);
     case Command::kCoordinateRepair:

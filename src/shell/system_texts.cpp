@@ -69,6 +69,7 @@ constexpr Entry kTexts[] = {
     {TextId::kMsgParameterFileChanged, "参数文件已被移动、替换或截短，修改未保存：{}"},
     {TextId::kMsgBackupIncomplete, "AdjustParam.dat.bak不是完整的备份，修改未保存：{}"},
     {TextId::kMsgSaveBeforeClosing, "有{}项修改尚未保存。保存后退出吗？"},
+    {TextId::kMsgSaveBeforeDetaching, "有{}项修改尚未保存。保存后断开吗？"},
     {TextId::kMsgEditsNotWritten, "有{}项修改未能写入，已保留待保存"},
     {TextId::kMsgCannotReadGame, "无法读取游戏内存：{}"},
     {TextId::kMsgGameWriteFailed, "写入游戏内存失败"},

@@ -66,6 +66,7 @@ enum class TextId {
   kMsgParameterFileChanged,
   kMsgBackupIncomplete,
   kMsgSaveBeforeClosing,
+  kMsgSaveBeforeDetaching,
   kMsgEditsNotWritten,
   kMsgCannotReadGame,
   kMsgGameWriteFailed,

@@ -154,7 +154,8 @@ class View {
   virtual void ShowAbout(const std::string& caption, const std::string& text);
 
   // A message box with caption "信息：" asking `question`, with the buttons
-  // 是, 否 and 取消; returns when it is closed.
+  // 是, 否 and 取消; returns when it is closed. Asked before the window closes
+  // or the source is detached with edits pending.
   virtual CloseAnswer AskSaveBeforeClosing(const std::string& question) = 0;
 
   // What a command came to, once it has run. By default a failure with a

@@ -73,7 +73,7 @@ TEST_F(StatusLineTest, FileMode) {
        },
        {shownPath, "待保存 1 项",
         "保存失败：参数文件已被移动、替换或截短，修改未保存：" + GbkToUtf8Lossy(path), "坐标修复：关", ""}},
-      {"detached", [&] { Run(Command::kDetach); }, {"未打开数据源", "无待保存修改", "", "坐标修复：关", ""}},
+      {"detached", [&] { DetachDiscarding(); }, {"未打开数据源", "无待保存修改", "", "坐标修复：关", ""}},
   });
 }
 
@@ -99,7 +99,7 @@ TEST_F(StatusLineTest, LiveMode) {
        {"游戏：San12.exe（进程 4242）已退出", "待保存 1 项",
         "保存失败：有1项修改未能写入，已保留待保存 游戏进程已退出", "坐标修复：开", ""}},
       {"detached, the repair still on",
-       [&] { Run(Command::kDetach); },
+       [&] { DetachDiscarding(); },
        {"未打开数据源", "无待保存修改", "", "坐标修复：已断开，仍在运行", ""}},
   });
 }

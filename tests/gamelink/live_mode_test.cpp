@@ -290,7 +290,7 @@ TEST_F(LiveModeTest, AGameThatFailsOrExitsBetweenTwoWritesLosesNoEditAndClaimsNo
     EXPECT_EQ(view.messages.back(),
               WithReason(testing::Gbk("有" + std::to_string(3 - written) + "项修改未能写入，已保留待保存"),
                          fault.exits ? Text(TextId::kReasonProcessGone) : kFakeUnreachableReason));
-    Run(Command::kDetach);
+    DetachDiscarding();
   }
 }
 
@@ -322,7 +322,7 @@ TEST_F(LiveModeTest, EveryGameAccessAfterTheAttachGoesThroughItsLink) {
 TEST_F(LiveModeTest, DetachingDiscardsEditsAndALaterAttachShowsTheGame) {
   AttachToSynthetic();
   EditRow(1, "5");
-  Run(Command::kDetach);
+  DetachDiscarding();
   EXPECT_TRUE(view.rows.empty());
   EXPECT_TRUE(app.pendingEdits.empty());
   EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);

@@ -65,7 +65,7 @@ TEST_F(FileFaultsTest, EveryFailingOperationOfASaveLeavesNothingFalseAndNothingL
     FileFaults counting;
     ASSERT_TRUE(Run(Command::kSave).done());
     steps = counting.seen();
-    Run(Command::kDetach);
+    DetachDiscarding();
   }
   ASSERT_FALSE(steps.empty());
 
@@ -103,7 +103,7 @@ TEST_F(FileFaultsTest, EveryFailingOperationOfASaveLeavesNothingFalseAndNothingL
     if (FileExists(backup)) {
       EXPECT_EQ(ReadFileBytes(backup), original) << "the backup is the file as it was";
     }
-    Run(Command::kDetach);
+    DetachDiscarding();
   }
 }
 

@@ -177,6 +177,48 @@ TEST_F(FileModeTest, AFileThatCannotBeOpenedIsReportedAndLeavesNoSource) {
   EXPECT_TRUE(view.IsEnabled(Command::kDetach));
 }
 
+TEST_F(FileModeTest, DetachingWithEditsPendingAsksFirst) {
+  struct Case {
+    const char* what;
+    CloseAnswer answer;
+    bool backupBlocked;      // a folder where the backup goes: the save fails
+    bool detached;
+    std::int32_t savedValue;  // the edited word in the file afterwards
+  };
+  const std::int32_t before = Int32At(SyntheticParameterImage(), 8);
+  const Case cases[] = {
+      {"yes saves, then detaches", CloseAnswer::kSave, false, true, 5},
+      {"yes with a failed save stays", CloseAnswer::kSave, true, false, before},
+      {"no discards and detaches", CloseAnswer::kDiscard, false, true, before},
+      {"cancel stays", CloseAnswer::kCancel, false, false, before},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = WriteParameterFile(SyntheticParameterImage(), c.what);
+    if (c.backupBlocked) std::filesystem::create_directory(testing::NativePath(path + ".bak"));
+    OpenFile(path);
+    EditRow(0, "5");
+    view.messages.clear();
+    view.closeQuestions.clear();
+    view.closeAnswers.push_back(c.answer);
+    Run(Command::kDetach);
+    EXPECT_EQ(view.closeQuestions, std::vector<std::string>{Gbk("有1项修改尚未保存。保存后断开吗？")});
+    EXPECT_EQ(app.sourceState.sourceMode, c.detached ? SourceMode::kNone : SourceMode::kFile);
+    EXPECT_EQ(app.pendingEdits.size(), c.detached ? 0u : 1u);
+    EXPECT_EQ(view.IsEnabled(Command::kSave), !c.detached);
+    EXPECT_EQ(Int32At(ReadFileBytes(path), 8), c.savedValue);
+    // Only the failed save speaks, and says why.
+    EXPECT_EQ(view.messages.size(), c.backupBlocked ? 1u : 0u);
+    if (!c.detached) DetachDiscarding();
+  }
+  // Nothing pending: no question.
+  OpenFile(WriteParameterFile(SyntheticParameterImage(), "clean"));
+  view.closeQuestions.clear();
+  Run(Command::kDetach);
+  EXPECT_TRUE(view.closeQuestions.empty());
+  EXPECT_EQ(app.sourceState.sourceMode, SourceMode::kNone);
+}
+
 TEST_F(FileModeTest, AFileThatCannotBeReadIsReportedAndLeavesNoSource) {
   const std::string path = WriteParameterFile(SyntheticParameterImage());
   // A first open remembers the directory; from then on an open reads the
@@ -479,7 +521,7 @@ TEST_F(FileModeTest, SavingIntoAFileThatIsNoLongerTheOneOpenedWritesNothing) {
     view.messages.clear();
     const fs::path native = testing::NativePath(path);
     if (!c.change(native)) {
-      Run(Command::kDetach);
+      DetachDiscarding();
       continue;
     }
     const std::string atPathBefore = fs::exists(native) ? ReadFileBytes(path) : "";
@@ -494,7 +536,7 @@ TEST_F(FileModeTest, SavingIntoAFileThatIsNoLongerTheOneOpenedWritesNothing) {
     if (FileExists(path + ".moved")) {
       EXPECT_EQ(ReadFileBytes(path + ".moved"), SyntheticParameterImage()) << c.what;
     }
-    Run(Command::kDetach);
+    DetachDiscarding();
   }
 }
 

@@ -68,6 +68,11 @@ void AppFixture::OpenFile(const std::string& path) {
 
 Outcome AppFixture::Run(Command command) { return RunCommand(app, command, view.selection); }
 
+Outcome AppFixture::DetachDiscarding() {
+  if (!app.pendingEdits.empty()) view.closeAnswers.push_back(CloseAnswer::kDiscard);
+  return Run(Command::kDetach);
+}
+
 Outcome AppFixture::DoubleClick() { return OnListDoubleClicked(app, view.selection); }
 
 Outcome AppFixture::RightClick() { return OnListRightClicked(app, view.selection); }

@@ -47,6 +47,9 @@ class AppFixture : public ::testing::Test {
 
   // The events of a front end, with view.selection as the selected rows.
   Outcome Run(Command command);
+  // "Dettach from San12", answering 否 (discard) when it asks about pending
+  // edits.
+  Outcome DetachDiscarding();
   Outcome DoubleClick();
   Outcome RightClick();
   void Tick(TimerId timer);
