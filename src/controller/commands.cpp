@@ -87,6 +87,8 @@ Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows
       return ShowFind(app);
     case Command::kOnlyChanged:
       return ToggleOnlyChanged(app, selectedRows);
+    case Command::kRefresh:
+      return app.sourceState.sourceMode == SourceMode::kLive ? RereadGame(app) : RereadParameterFile(app);
     case Command::kAbout:
       return ShowAboutBox(app);
   }

@@ -113,7 +113,35 @@ void ShowListRows(App& app, std::vector<ListRow> rows) {
   if (!listed) ClearListFilter(app);
   SetCommandEnabled(app, Command::kFind, listed);
   SetCommandEnabled(app, Command::kOnlyChanged, listed);
+  SetCommandEnabled(app, Command::kRefresh, listed);
   ApplyListFilter(app, {});
+}
+
+int RelistAfterReread(App& app, const ParameterTable& before) {
+  const ParameterTable* table = ActiveTable(app);
+  if (!table) return 0;
+  const SourceMode mode = app.sourceState.sourceMode;
+  std::vector<ListRow> rows = ListRowsOf(*table, mode);
+  std::vector<std::size_t> changed;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const ParameterEntry* was = EntryAtRow(before, mode, static_cast<int>(row));
+    if (was && was->value != rows[row].entry.value) changed.push_back(row);
+  }
+  for (std::size_t row : changed) rows[row].changedInSource = true;
+  // The rows and their marks are all set before the View shows them once.
+  app.listRows = std::move(rows);
+  const std::int32_t maxNameLength = table->maxNameLength;
+  for (const ParameterEntry& edit : app.pendingEdits) {
+    for (ListRow& listRow : app.listRows) {
+      if (listRow.entry.location != edit.location) continue;
+      listRow.entry.value = edit.value;
+      listRow.text = FormatListRow(listRow.entry, maxNameLength);
+      break;
+    }
+  }
+  for (std::size_t row = 0; row < app.listRows.size(); ++row) UpdateRowMarks(app, static_cast<int>(row));
+  ApplyListFilter(app, app.selectedListRows);
+  return static_cast<int>(changed.size());
 }
 
 std::optional<std::int32_t> StockValueAtRow(const App& app, int row) {
@@ -165,6 +193,7 @@ ParameterEntry ParseListRow(const App& app, int row, bool takeLocation) {
 
 void RewriteListRow(App& app, int row, const ParameterEntry& entry, std::int32_t maxNameLength) {
   ListRow& listRow = app.listRows[static_cast<std::size_t>(row)];
+  listRow.changedInSource = false;
   listRow.text = FormatListRow(entry, maxNameLength);
   listRow.entry.name = entry.name;
   listRow.entry.value = entry.value;

@@ -47,10 +47,18 @@ std::int32_t ActiveMaxNameLength(const App& app);
 
 // Makes `rows` the list's rows, with their marks, and has the View show
 // those the filter lets through; enables "查找…" and "只看修改" while there
-// are rows. An empty `rows` (no source) also clears the filter: no find
+// are rows, and "刷新" too. An empty `rows` (no source) also clears the filter: no find
 // text, the find box hidden, "只看修改" off. The last save's result is
 // forgotten: it belonged to the source listed before.
 void ShowListRows(App& app, std::vector<ListRow> rows);
+
+// Lists the active table again after its values were read anew ("刷新"):
+// every pending edit stays pending and is shown over the fresh value, and
+// the rows whose fresh value differs from `before` (the table as it was last
+// read, in the same mode) are marked changed in the source. The filter, the
+// selected rows and the last save's result stay. Returns how many rows were
+// marked.
+int RelistAfterReread(App& app, const ParameterTable& before);
 
 // The stock value of list row `row`: the verified stock image's word at the
 // row's location (in live mode, the location less the file image's game
@@ -75,7 +83,8 @@ ParameterEntry ParseListRow(const App& app, int row, bool takeLocation);
 
 // Makes list row `row` show `entry` in the row layout padded to
 // `maxNameLength`, computes its marks, and has the View update it when it is
-// shown. Record the row's pending edit first, so that its mark shows it.
+// shown. Record the row's pending edit first, so that its mark shows it. An
+// edited row is no longer marked changed in the source.
 // REQUIRES: 0 <= row < app.listRows.size().
 void RewriteListRow(App& app, int row, const ParameterEntry& entry, std::int32_t maxNameLength);
 

@@ -150,6 +150,30 @@ Status FileEditWriter::Finish() {
   return flushed;
 }
 
+Outcome RereadParameterFile(App& app) {
+  if (app.sourceState.sourceMode != SourceMode::kFile || !app.openFileSlots.parameterFile.IsOpen()) {
+    return Outcome::Refused();
+  }
+  const std::string path = app.openFileDialog.chosenPath;
+  LoadedParameterFile loaded = LoadParameterFile(AppSettingsPath(app), path, app.gameTarget.layouts.front(),
+                                                 app.fileAccess.openForWriting);
+  if (!loaded.file.IsOpen()) {
+    return Outcome::Failed(TextId::kMsgCannotOpenFile, {path}, loaded.openResult, true);
+  }
+  if (!loaded.content) return Outcome::Failed(TextId::kMsgCannotOpenFile, {path}, loaded.readResult, true);
+  ReportSeekFailures(app, loaded.seekFailures);
+  const FileParameterTable before = std::move(app.fileParameterTable);
+  app.fileParameterTable = std::move(loaded.table);
+  app.openFileSlots.parameterFile = std::move(loaded.file);
+  app.openFileSlots.parameterFileFacts = loaded.openedFacts;
+  app.openFileSlots.parameterFileLength = loaded.openedFacts.length;
+  LearnStockImage(app, path);
+  app.knownStockImage = FindStockImage(app);
+  const int changed = RelistAfterReread(app, before);
+  app.lastSaveResult = FormatText(TextId::kStatusFileRead, {FormatDecimal(changed)});
+  return Outcome::Done();
+}
+
 Outcome OpenParameterFile(App& app) {
   if (app.sourceState.sourceMode != SourceMode::kNone) return Outcome::Refused();
   app.sourceState.sourceMode = SourceMode::kFile;

@@ -16,6 +16,16 @@ namespace tarnwick {
 // dialog leaves file mode entered.
 Outcome OpenParameterFile(App& app);
 
+// "刷新" in file mode (otherwise refused, and without a file open): opens the
+// chosen path again and reads its table anew, taking the file now at that
+// path, also one that was replaced or changed since it was opened (the case
+// in which a save refuses). The pending edits stay pending and are shown
+// over the fresh values; the rows whose value changed on disk are marked and
+// the status line says how many ("文件中有 N 项已变"). When the file cannot be
+// opened or read, it fails with the message of an open, and the list, its
+// pending edits and the file kept open stay as they are.
+Outcome RereadParameterFile(App& app);
+
 // Writes pending edits into the opened AdjustParam.dat. Begin lets nothing
 // be written unless the open file is still the file at the chosen path, at
 // the length it had when it was opened, and a complete backup

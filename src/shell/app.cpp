@@ -68,10 +68,11 @@ void StartSession(App& app) {
   if (!remembered.empty()) app.openFileDialog.initialDirectory = remembered;
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     const auto command = static_cast<Command>(i);
-    // Finding and "只看修改" need rows, which only a source gives.
+    // Finding, "只看修改" and "刷新" need rows, which only a source gives.
     SetCommandEnabled(app, command,
                       command != Command::kDetach && command != Command::kSave &&
-                          command != Command::kFind && command != Command::kOnlyChanged);
+                          command != Command::kFind && command != Command::kOnlyChanged &&
+                          command != Command::kRefresh);
   }
   SetRepairOn(app, false);
   app.view.SetTimerPeriod(TimerId::kHover, kHoverTimerPeriod);

@@ -19,6 +19,7 @@ enum class Command {
   kRestoreStock,      // "恢复原版数据" (list pop-up)
   kFind,              // "查找…"                Ctrl+F   (menu "编辑")
   kOnlyChanged,       // "只看修改"              Ctrl+M   (menu "编辑"; carries a check mark)
+  kRefresh,           // "刷新"                  F5       (menu "编辑")
   kAbout,             // "关于 Tarnwick" (menu "帮助", the last of the menu bar)
 };
 

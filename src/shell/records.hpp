@@ -57,8 +57,24 @@ struct ListRow {
   // The row's value is not the stock value; false while the stock values
   // are not known.
   bool differsFromStock = false;
+  // The source's value changed between the last two reads of it ("刷新"):
+  // kept until the next read, or until the row is edited.
+  bool changedInSource = false;
 
   friend bool operator==(const ListRow&, const ListRow&) = default;
+};
+
+// A row's marks alone, as a front end keeps them beside its items to draw
+// them.
+struct RowMarks {
+  bool pending = false;
+  bool differsFromStock = false;
+  bool changedInSource = false;
+
+  explicit RowMarks(const ListRow& row)
+      : pending(row.pending), differsFromStock(row.differsFromStock), changedInSource(row.changedInSource) {}
+  RowMarks() = default;
+  friend bool operator==(const RowMarks&, const RowMarks&) = default;
 };
 
 // Which of the list's rows are shown: those that contain the find text (in

@@ -25,6 +25,7 @@ enum class TextId {
   kMenuEdit,
   kMenuFind,
   kMenuOnlyChanged,
+  kMenuRefresh,
   kMenuDebug,
   kMenuDebug1,
   kMenuDebug2,
@@ -67,6 +68,7 @@ enum class TextId {
   kMsgBackupIncomplete,
   kMsgSaveBeforeClosing,
   kMsgSaveBeforeDetaching,
+  kMsgGameGoneEditsKept,
   kMsgEditsNotWritten,
   kMsgCannotReadGame,
   kMsgGameWriteFailed,
@@ -100,6 +102,8 @@ enum class TextId {
   kStatusPending,     // "{}": how many
   kStatusSaved,       // "{}": how many
   kStatusSaveFailed,  // "{}": the failure's message
+  kStatusGameRead,    // "{}": how many values the game changed since the last read
+  kStatusFileRead,    // "{}": how many values changed in the file since the last read
   kStatusRepairOff,
   kStatusRepairOn,
   kStatusRepairDetached,

@@ -42,7 +42,7 @@ std::optional<Command> FakeView::ShowListPopupMenu() {
 void FakeView::SetRows(const std::vector<ListRow>& listRows) {
   rows.clear();
   for (const ListRow& row : listRows) {
-    rows.push_back({row.text, row.entry.location, row.pending, row.differsFromStock});
+    rows.push_back({row.text, row.entry.location, row.pending, row.differsFromStock, row.changedInSource});
   }
   // A list that is filled anew keeps no selection, as a list control does.
   selection.clear();
@@ -55,7 +55,7 @@ void FakeView::UpdateRow(int row, const ListRow& listRow) {
     return;
   }
   rows[static_cast<std::size_t>(row)] = {listRow.text, listRow.entry.location, listRow.pending,
-                                         listRow.differsFromStock};
+                                         listRow.differsFromStock, listRow.changedInSource};
 }
 
 void FakeView::SelectRows(const std::vector<int>& rowsToSelect) {

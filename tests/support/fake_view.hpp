@@ -24,6 +24,7 @@ class FakeView : public View {
     std::int32_t stored = 0;  // the entry's location
     bool pending = false;     // the row's marks
     bool differsFromStock = false;
+    bool changedInSource = false;
   };
   struct EditDialogShown {
     std::string label;

@@ -184,6 +184,8 @@ void MainWindow::CreateMenus() {
   addCommand(edit, Command::kOnlyChanged, TextId::kMenuOnlyChanged,
              QKeySequence(Qt::CTRL | Qt::Key_M))
       ->setCheckable(true);
+  edit->addSeparator();
+  addCommand(edit, Command::kRefresh, TextId::kMenuRefresh, QKeySequence(Qt::Key_F5));
   // "帮助" stays the last menu of the bar, after every other.
   QMenu* help = menuBar()->addMenu(Qs(TextId::kMenuHelp));
   addCommand(help, Command::kAbout, TextId::kMenuAbout, {});
@@ -224,10 +226,7 @@ void MainWindow::UseListFont() {
   list_->setFont(ListFont(list_));
   // An item's bold font is the list's, made bold: it follows the new size.
   for (int row = 0; row < list_->count() && static_cast<std::size_t>(row) < rowMarks_.size(); ++row) {
-    ListRow marks;
-    marks.pending = rowMarks_[static_cast<std::size_t>(row)].first;
-    marks.differsFromStock = rowMarks_[static_cast<std::size_t>(row)].second;
-    DrawMarks(*list_->item(row), marks);
+    DrawMarks(*list_->item(row), rowMarks_[static_cast<std::size_t>(row)]);
   }
   if (!ListFontMissing(list_)) return;
   // Loud, once: without such a face the values drift out of line.
@@ -245,7 +244,7 @@ void MainWindow::UseListFont() {
   });
 }
 
-void MainWindow::DrawMarks(QListWidgetItem& item, const ListRow& row) const {
+void MainWindow::DrawMarks(QListWidgetItem& item, const RowMarks& row) const {
   if (row.pending) {
     QFont bold = list_->font();
     bold.setBold(true);
@@ -255,10 +254,20 @@ void MainWindow::DrawMarks(QListWidgetItem& item, const ListRow& row) const {
   }
   // The link colour is the palette's second text colour, made to be read
   // on the theme's base, light or dark.
+  // A value the source changed since the last read stands on the tooltip
+  // colours, a pair every theme keeps readable.
+  const QPalette& palette = list_->palette();
   if (row.differsFromStock) {
-    item.setForeground(list_->palette().brush(QPalette::Link));
+    item.setForeground(palette.brush(QPalette::Link));
+  } else if (row.changedInSource) {
+    item.setForeground(palette.brush(QPalette::ToolTipText));
   } else {
     item.setData(Qt::ForegroundRole, QVariant());
+  }
+  if (row.changedInSource) {
+    item.setBackground(palette.brush(QPalette::ToolTipBase));
+  } else {
+    item.setData(Qt::BackgroundRole, QVariant());
   }
 }
 
@@ -402,10 +411,10 @@ void MainWindow::SetRows(const std::vector<ListRow>& rows) {
   for (const ListRow& row : rows) {
     auto* item = new QListWidgetItem(Qs(row.text));
     item->setData(kStoredValueRole, static_cast<int>(row.entry.location));
-    DrawMarks(*item, row);
+    DrawMarks(*item, RowMarks(row));
     list_->addItem(item);
     rowTexts_.push_back(row.text);
-    rowMarks_.emplace_back(row.pending, row.differsFromStock);
+    rowMarks_.emplace_back(row);
   }
 }
 
@@ -413,9 +422,9 @@ void MainWindow::UpdateRow(int row, const ListRow& listRow) {
   QListWidgetItem* item = list_->item(row);
   if (!item || static_cast<std::size_t>(row) >= rowTexts_.size()) return;
   item->setText(Qs(listRow.text));
-  DrawMarks(*item, listRow);
+  DrawMarks(*item, RowMarks(listRow));
   rowTexts_[static_cast<std::size_t>(row)] = listRow.text;
-  rowMarks_[static_cast<std::size_t>(row)] = {listRow.pending, listRow.differsFromStock};
+  rowMarks_[static_cast<std::size_t>(row)] = RowMarks(listRow);
 }
 
 void MainWindow::SelectRows(const std::vector<int>& rows) {

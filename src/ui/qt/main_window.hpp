@@ -110,7 +110,7 @@ class MainWindow final : public QMainWindow, public View {
   void UseListFont();
   // Draws an item's marks: bold while pending, the palette's link colour
   // while it differs from stock.
-  void DrawMarks(QListWidgetItem& item, const ListRow& row) const;
+  void DrawMarks(QListWidgetItem& item, const RowMarks& marks) const;
   // Lays out the list, the label and the find box for the window's size:
   // the list and the label grow with the window, the find box lies in the
   // band under the list while shown.
@@ -139,7 +139,7 @@ class MainWindow final : public QMainWindow, public View {
   // converted.
   std::vector<std::string> rowTexts_;
   // The rows' marks as the core gave them, so a new list font redraws them.
-  std::vector<std::pair<bool, bool>> rowMarks_;
+  std::vector<RowMarks> rowMarks_;
   MemoryItemsDialog* memoryItemsDialog_ = nullptr;
   // Where the list's pop-up opens, in global coordinates, while the list
   // asks for it.

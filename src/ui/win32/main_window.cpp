@@ -460,14 +460,23 @@ LRESULT MainWindow::OnListCustomDraw(NMHDR& header) {
     case CDDS_ITEMPREPAINT: {
       const std::size_t row = draw.nmcd.dwItemSpec;
       if (row >= rowMarks_.size()) return CDRF_DODEFAULT;
-      const auto [pending, differs] = rowMarks_[row];
+      const RowMarks& marks = rowMarks_[row];
+      const bool pending = marks.pending;
+      const bool differs = marks.differsFromStock;
       // The selection's colour is the theme's strongest colour against the
       // window's background, in light, dark and high-contrast themes alike
       // (the hyperlink colour is not: Wine's default is a pale grey). A
       // selected row keeps the selection's own colours.
       const bool selected = (draw.nmcd.uItemState & CDIS_SELECTED) != 0;
-      const bool coloured = differs && !selected;
-      if (coloured) draw.clrText = GetSysColor(COLOR_HIGHLIGHT);
+      // A value the source changed since the last read stands on the
+      // tooltip colours, a pair every theme keeps readable.
+      const bool changed = marks.changedInSource && !selected;
+      if (changed) {
+        draw.clrTextBk = GetSysColor(COLOR_INFOBK);
+        draw.clrText = GetSysColor(COLOR_INFOTEXT);
+      }
+      const bool coloured = (differs || marks.changedInSource) && !selected;
+      if (differs && !selected) draw.clrText = GetSysColor(COLOR_HIGHLIGHT);
       if (pending && boldListFont_.get()) {
         SelectObject(draw.nmcd.hdc, boldListFont_.get());
         return CDRF_NEWFONT;
@@ -564,7 +573,7 @@ void MainWindow::SetRows(const std::vector<ListRow>& rows) {
     item.lParam = static_cast<LPARAM>(row.entry.location);
     if (SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0) break;
     rowTexts_.push_back(row.text);
-    rowMarks_.emplace_back(row.pending, row.differsFromStock);
+    rowMarks_.emplace_back(row);
   }
   SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(list_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
@@ -648,7 +657,7 @@ void MainWindow::UpdateRow(int row, const ListRow& listRow) {
   if (SendMessageW(list_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item))) {
     rowTexts_[static_cast<std::size_t>(row)] = listRow.text;
   }
-  const std::pair<bool, bool> marks{listRow.pending, listRow.differsFromStock};
+  const RowMarks marks(listRow);
   if (rowMarks_[static_cast<std::size_t>(row)] != marks) {
     rowMarks_[static_cast<std::size_t>(row)] = marks;
     SendMessageW(list_, LVM_REDRAWITEMS, row, row);

@@ -141,7 +141,7 @@ class MainWindow final : public View {
   // reports of selection changes are not the user's.
   bool quietList_ = false;
   // The rows' marks as the core gave them: pending, differs from stock.
-  std::vector<std::pair<bool, bool>> rowMarks_;
+  std::vector<RowMarks> rowMarks_;
   std::wstring statusText_;
   // The rows' texts exactly as the core gave them (GBK); the list control
   // shows them converted.

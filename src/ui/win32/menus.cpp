@@ -20,7 +20,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::kMemoryItems, 1005},  {Command::kCoordinateRepair, 1006},
     {Command::kMultiEdit, 1007},    {Command::kRestoreStock, 1008},
     {Command::kFind, 1009},         {Command::kOnlyChanged, 1010},
-    {Command::kAbout, 1011},
+    {Command::kAbout, 1011},        {Command::kRefresh, 1012},
 };
 
 // An item's text with its shortcut after a tab, as menus show them.
@@ -66,6 +66,8 @@ HMENU CreateMainMenu() {
   HMENU edit = CreatePopupMenu();
   AppendItem(edit, Command::kFind, ItemText(TextId::kMenuFind, L"Ctrl+F"));
   AppendItem(edit, Command::kOnlyChanged, ItemText(TextId::kMenuOnlyChanged, L"Ctrl+M"));
+  AppendMenuW(edit, MF_SEPARATOR, 0, nullptr);
+  AppendItem(edit, Command::kRefresh, ItemText(TextId::kMenuRefresh, L"F5"));
   HMENU help = CreatePopupMenu();
   AppendItem(help, Command::kAbout, ItemText(TextId::kMenuAbout));
 
@@ -96,6 +98,7 @@ HACCEL CreateMainAccelerators() {
       {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(CommandId(Command::kSave))},
       {FVIRTKEY | FCONTROL, 'F', static_cast<WORD>(CommandId(Command::kFind))},
       {FVIRTKEY | FCONTROL, 'M', static_cast<WORD>(CommandId(Command::kOnlyChanged))},
+      {FVIRTKEY, VK_F5, static_cast<WORD>(CommandId(Command::kRefresh))},
   };
   return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }

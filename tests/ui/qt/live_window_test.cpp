@@ -108,6 +108,24 @@ TEST_F(LiveQtWindowTest, F6ListsTheRunningGamesParameters) {
   EXPECT_TRUE(window.action(Command::kOpen)->isEnabled());
 }
 
+TEST_F(LiveQtWindowTest, F5ShowsWhatTheGameChangedSinceTheLastRead) {
+  EXPECT_FALSE(window.action(Command::kRefresh)->isEnabled());
+  live.Press(Qt::Key_F6);
+  ASSERT_EQ(window.RowCount(), 468);
+  EXPECT_TRUE(window.action(Command::kRefresh)->isEnabled());
+  const QBrush plain = window.list()->item(2)->background();
+  ASSERT_TRUE(game().Poke(kAnchor + 16, HexBytes("E1 10 00 00")));  // pair 2: 4321
+  live.Press(Qt::Key_F5);
+  EXPECT_TRUE(window.list()->item(2)->text().endsWith(QStringLiteral("   4321      ")))
+      << window.list()->item(2)->text().toStdString();
+  EXPECT_TRUE(window.StatusText().contains(Q("游戏中有 1 项已变"))) << window.StatusText().toStdString();
+  // The changed row stands out; the others stay plain.
+  EXPECT_EQ(window.list()->item(2)->background(), window.list()->palette().brush(QPalette::ToolTipBase));
+  EXPECT_EQ(window.list()->item(3)->background(), plain);
+  live.Press(Qt::Key_F5);
+  EXPECT_EQ(window.list()->item(2)->background(), plain);
+}
+
 TEST_F(LiveQtWindowTest, MemoryItemsDialogShowsAndWritesTheGamesValues) {
   live.Press(Qt::Key_F6);
   ASSERT_EQ(window.RowCount(), 468);

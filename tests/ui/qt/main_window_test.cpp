@@ -189,6 +189,7 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
       {Command::kRestoreStock, "恢复原版数据", QKeySequence(), true},
       {Command::kFind, "查找…", QKeySequence(Qt::CTRL | Qt::Key_F), false},
       {Command::kOnlyChanged, "只看修改", QKeySequence(Qt::CTRL | Qt::Key_M), false},
+      {Command::kRefresh, "刷新", QKeySequence(Qt::Key_F5), false},
       {Command::kAbout, "关于 Tarnwick", QKeySequence(), true},
   };
   for (const Item& item : items) {
@@ -203,15 +204,19 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
 
   // "文件": attach, detach, separator, open, separator, save; "其他修改":
   // the memory items and the repair, which carries a check mark; after
-  // them "编辑": find and "only changed", which carries one too; "帮助",
-  // the last, holds "关于 Tarnwick" alone.
+  // them "编辑": find and "only changed", which carries one too, then
+  // refresh; "帮助", the last, holds "关于 Tarnwick" alone.
   const QList<QAction*> bar = window.menuBar()->actions();
   ASSERT_EQ(bar.size(), 4);
   EXPECT_EQ(bar[0]->text(), Q("文件"));
   EXPECT_EQ(bar[1]->text(), Q("其他修改"));
   EXPECT_EQ(bar[2]->text(), Q("编辑"));
-  EXPECT_EQ(bar[2]->menu()->actions(),
-            (QList<QAction*>{window.action(Command::kFind), window.action(Command::kOnlyChanged)}));
+  const QList<QAction*> edit = bar[2]->menu()->actions();
+  ASSERT_EQ(edit.size(), 4);
+  EXPECT_EQ(edit[0], window.action(Command::kFind));
+  EXPECT_EQ(edit[1], window.action(Command::kOnlyChanged));
+  EXPECT_TRUE(edit[2]->isSeparator());
+  EXPECT_EQ(edit[3], window.action(Command::kRefresh));
   EXPECT_TRUE(window.action(Command::kOnlyChanged)->isCheckable());
   EXPECT_EQ(bar.back()->text(), Q("帮助"));
   EXPECT_EQ(bar.back()->menu()->actions(), QList<QAction*>{window.action(Command::kAbout)});

@@ -82,6 +82,18 @@ TEST_F(LiveWindowTest, F6ListsTheRunningGamesParameters) {
   EXPECT_TRUE(MenuEnabled(window.menuBar(), Command::kOpen));
 }
 
+TEST_F(LiveWindowTest, F5ShowsWhatTheGameChangedSinceTheLastRead) {
+  EXPECT_FALSE(MenuEnabled(window.menuBar(), Command::kRefresh));
+  PressAccelerator(window, VK_F6, false);
+  ASSERT_EQ(window.RowCount(), 468);
+  EXPECT_TRUE(MenuEnabled(window.menuBar(), Command::kRefresh));
+  ASSERT_TRUE(game().Poke(kAnchor + 16, std::string("\xE1\x10\x00\x00", 4)));  // pair 2: 4321
+  EXPECT_TRUE(PressAccelerator(window, VK_F5, false));
+  const std::wstring row2 = ListRowText(window.list(), 2);
+  EXPECT_EQ(row2.substr(row2.size() - 13), L"   4321      ");
+  EXPECT_NE(window.StatusText().find("游戏中有 1 项已变"), std::string::npos) << window.StatusText();
+}
+
 TEST_F(LiveWindowTest, MemoryItemsDialogShowsAndWritesTheGamesValues) {
   PressAccelerator(window, VK_F6, false);
   ASSERT_EQ(window.RowCount(), 468);

@@ -186,6 +186,7 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
       {Command::kRestoreStock, "恢复原版数据", true},
       {Command::kFind, "查找…\tCtrl+F", false},
       {Command::kOnlyChanged, "只看修改\tCtrl+M", false},
+      {Command::kRefresh, "刷新\tF5", false},
       {Command::kAbout, "关于 Tarnwick", true},
   };
   for (const Item& item : items) {
@@ -210,7 +211,10 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   // The new commands come after the two menus above.
   GetMenuStringW(bar, 2, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("编辑"));
-  EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 2)), 2);
+  // "编辑": find, "only changed", separator, refresh.
+  ASSERT_EQ(GetMenuItemCount(GetSubMenu(bar, 2)), 4);
+  EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 2), 2, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 2), 3), CommandId(Command::kRefresh));
   // "帮助", the last, holds "关于 Tarnwick" alone.
   const int last = GetMenuItemCount(bar) - 1;
   GetMenuStringW(bar, last, top, 64, MF_BYPOSITION);
