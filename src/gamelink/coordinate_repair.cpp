@@ -100,6 +100,12 @@ RepairReport RepairTick(App& app) {
   if (const Status running = game.Check(); !running.ok()) {
     app.unitBaseHex = FormatHex(-1);
     report.gameGone = running.code() == Status::Code::kProcessGone || running.code() == Status::Code::kNoProcess;
+    // A game that has gone has nothing left to repair: the repair stops and
+    // its check mark goes, rather than ticking on against nothing.
+    if (report.gameGone) {
+      SetRepairOn(app, false);
+      app.view.SetTimerPeriod(TimerId::kRepair, 0);
+    }
     return report;
   }
   const std::int32_t table = ReadPointerChain(game, kTableRoot, {"14", "8", "4"});

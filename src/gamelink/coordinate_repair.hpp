@@ -58,7 +58,8 @@ struct RepairReport {
 };
 
 // The repair timer's tick: with the repair off, stops the timer; otherwise
-// repairs the drifted records of the attached game and says which. It asks
+// repairs the drifted records of the attached game and says which. When that
+// game has gone, the repair is switched off (check mark and timer). It asks
 // once whether the game still runs, through the App's link to the game (a
 // game that has ended is taken as a broken table chain), then makes only the
 // transfers of the repair, one word each, through that link.

@@ -337,11 +337,17 @@ TEST_F(RepairTest, ATickChecksTheGameOnceThenMakesOnlyItsOwnTransfers) {
   }
 }
 
-TEST_F(RepairTest, AfterTheGameExitsTheTicksFindNothing) {
+TEST_F(RepairTest, AfterTheGameExitsTheRepairStopsAndItsCheckMarkGoes) {
+  ASSERT_TRUE(app.commandStates.repairOn);
   game().EndProcess(kGameId);
-  Tick(TimerId::kRepair);
+  const RepairReport report = OnRepairTick(app);
+  EXPECT_TRUE(report.gameGone);
   EXPECT_EQ(app.unitBaseHex, "FFFFFFFF");
   EXPECT_EQ(SuccessfulWrites(), 0u);
+  EXPECT_FALSE(app.commandStates.repairOn);
+  EXPECT_FALSE(view.repairChecked);
+  EXPECT_EQ(view.timerPeriods[TimerId::kRepair], 0);
+  EXPECT_TRUE(view.messages.empty()) << "a tick never shows a message";
 }
 
 TEST(PointerChainTest, ReadPointerChainFollowsEachOffset) {
