@@ -103,8 +103,8 @@ struct App {
   // The list rows selected at the front end's last event; the status line
   // shows the comment of the one selected row.
   std::vector<int> selectedListRows;
-  // The last "保存修改" of this source, as the status line shows it (GBK);
-  // empty before the first.
+  // The result of the last "保存修改" or "刷新" of this source, as the status
+  // line shows it (GBK); empty before the first.
   std::string lastSaveResult;
   // The game of the live source was found ended (kept until the next attach).
   bool gameExited = false;
