@@ -1089,6 +1089,27 @@ TEST_F(CloseQuestionTest, CancelKeepsTheWindowAndTheEdits) {
   EXPECT_FALSE(window.timer(TimerId::kHover)->isActive());
 }
 
+TEST_F(CloseQuestionTest, F7WithEditsPendingAsksTheSameQuestionFirst) {
+  const std::string path = OpenAndEdit();
+  for (QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::No}) {
+    ModalAnswerer question([](QWidget* w) { return IsMessageBoxWith(w, Q("尚未保存")); },
+                           [&](QWidget* shown) {
+                             auto* box = qobject_cast<QMessageBox*>(shown);
+                             questionText = box->text();
+                             box->button(button)->click();
+                           });
+    Press(Qt::Key_F7);
+    EXPECT_EQ(question.answered(), 1);
+    EXPECT_EQ(questionText, Q("有1项修改尚未保存。保存后断开吗？"));
+    // 取消 stays with the edit; 否 detaches without saving.
+    const bool stays = button == QMessageBox::Cancel;
+    EXPECT_EQ(window.RowCount(), stays ? 473 : 0);
+    EXPECT_EQ(app.pendingEdits.size(), stays ? 1u : 0u);
+  }
+  EXPECT_TRUE(window.action(Command::kOpen)->isEnabled());
+  EXPECT_TRUE(ReadFileBytes(path) == SyntheticParameterImage()) << "nothing was written";
+}
+
 // A memory-items logic that records what the dialog hands it.
 class ScriptedMemoryItems : public MemoryItemsDialogLogic {
  public:
