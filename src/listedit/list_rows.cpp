@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "listedit/edit_history.hpp"
 #include "listedit/list_filter.hpp"
 #include "listedit/pending_edits.hpp"
 #include "shell/byte_order.hpp"
@@ -106,6 +107,8 @@ std::int32_t ActiveMaxNameLength(const App& app) {
 void ShowListRows(App& app, std::vector<ListRow> rows) {
   app.listRows = std::move(rows);
   app.lastSaveResult.clear();
+  // The steps were taken on the rows listed before.
+  ClearEditHistory(app);
   for (std::size_t row = 0; row < app.listRows.size(); ++row) {
     UpdateRowMarks(app, static_cast<int>(row));
   }

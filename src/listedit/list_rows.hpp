@@ -48,8 +48,8 @@ std::int32_t ActiveMaxNameLength(const App& app);
 // Makes `rows` the list's rows, with their marks, and has the View show
 // those the filter lets through; enables "查找…" and "只看修改" while there
 // are rows. An empty `rows` (no source) also clears the filter: no find
-// text, the find box hidden, "只看修改" off. The last save's result is
-// forgotten: it belonged to the source listed before.
+// text, the find box hidden, "只看修改" off. The last save's result and the
+// edit history are forgotten: they belonged to the rows listed before.
 void ShowListRows(App& app, std::vector<ListRow> rows);
 
 // The stock value of list row `row`: the verified stock image's word at the

@@ -68,10 +68,12 @@ void StartSession(App& app) {
   if (!remembered.empty()) app.openFileDialog.initialDirectory = remembered;
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     const auto command = static_cast<Command>(i);
-    // Finding and "只看修改" need rows, which only a source gives.
+    // Finding and "只看修改" need rows, which only a source gives; undo and
+    // redo need a step, which only an edit gives.
     SetCommandEnabled(app, command,
                       command != Command::kDetach && command != Command::kSave &&
-                          command != Command::kFind && command != Command::kOnlyChanged);
+                          command != Command::kFind && command != Command::kOnlyChanged &&
+                          command != Command::kUndo && command != Command::kRedo);
   }
   SetRepairOn(app, false);
   app.view.SetTimerPeriod(TimerId::kHover, kHoverTimerPeriod);
