@@ -618,6 +618,15 @@ TEST_F(QtWindowTest, CtrlZUndoesTheLastStepAndCtrlYRedoesIt) {
   ProcessPendingEvents();
   EXPECT_EQ(window.RowText(7), opened[1]);
   EXPECT_EQ(redo->text(), Q("重做 修改 2 项"));
+
+  // In the find box, Ctrl+Z is the box's own.
+  Press(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(window.findBox()->hasFocus());
+  QTest::keyClicks(window.findBox(), QStringLiteral("LP"));
+  QTest::keyClick(window.findBox(), Qt::Key_Z, Qt::ControlModifier);
+  ProcessPendingEvents();
+  EXPECT_EQ(undo->text(), Q("撤销 修改 LP[1]"));
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
   EXPECT_EQ(edit.answered(), 2);  // no step asked for a value again
 }
 
