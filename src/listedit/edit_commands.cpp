@@ -52,7 +52,7 @@ Outcome MultiEdit(App& app, const std::vector<int>& selectedRows) {
   if (app.sourceState.editConfirmed != 1) return Outcome::Done();
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength >= 0) {
-    // Every row of the edit is one step.
+    // The rows of one edit are one step, undone and redone together.
     EditStep step;
     for (int row : selected) {
       ParameterEntry entry = EntryForRow(app, row);

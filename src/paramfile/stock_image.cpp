@@ -98,7 +98,7 @@ Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength < 0) return Outcome::Refused();
   app.sourceState.editConfirmed = 1;
-  // Every row restored is one step.
+  // The rows of one restore are one step, undone and redone together.
   EditStep step;
   for (int row : ListedRows(app, selectedRows)) {
     const std::optional<ParameterEntry> entry = StockEntryForRow(app, stockTable, row);
