@@ -4,6 +4,7 @@
 #include "gamelink/source_commands.hpp"
 #include "controller/status_line.hpp"
 #include "listedit/edit_commands.hpp"
+#include "listedit/edit_history.hpp"
 #include "listedit/list_filter.hpp"
 #include "listedit/list_rows.hpp"
 #include "listedit/save.hpp"
@@ -83,6 +84,10 @@ Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows
       return ToggleCoordinateRepair(app);
     case Command::kRestoreStock:
       return RestoreStockValues(app, selectedRows);
+    case Command::kUndo:
+      return UndoEditStep(app);
+    case Command::kRedo:
+      return RedoEditStep(app);
     case Command::kFind:
       return ShowFind(app);
     case Command::kOnlyChanged:

@@ -1,7 +1,7 @@
 #include "listedit/edit_commands.hpp"
 
+#include "listedit/edit_history.hpp"
 #include "listedit/list_rows.hpp"
-#include "listedit/pending_edits.hpp"
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
@@ -38,8 +38,9 @@ Outcome OnListDoubleClick(App& app, const std::vector<int>& selectedRows) {
   SetCommandEnabled(app, Command::kSave, true);
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength < 0) return Outcome::Done();
-  RecordPendingEdit(app.pendingEdits, app.editRequest);
-  RewriteListRow(app, row, app.editRequest, maxNameLength);
+  EditStep step;
+  ApplyPendingEditInStep(app, row, app.editRequest, maxNameLength, step);
+  RecordEditStep(app, std::move(step));
   return Outcome::Done();
 }
 
@@ -51,12 +52,14 @@ Outcome MultiEdit(App& app, const std::vector<int>& selectedRows) {
   if (app.sourceState.editConfirmed != 1) return Outcome::Done();
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength >= 0) {
+    // The rows of one edit are one step, undone and redone together.
+    EditStep step;
     for (int row : selected) {
       ParameterEntry entry = EntryForRow(app, row);
       entry.value = app.editRequest.value;
-      RecordPendingEdit(app.pendingEdits, entry);
-      RewriteListRow(app, row, entry, maxNameLength);
+      ApplyPendingEditInStep(app, row, entry, maxNameLength, step);
     }
+    RecordEditStep(app, std::move(step));
   }
   SetCommandEnabled(app, Command::kSave, true);
   return Outcome::Done();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "listedit/edit_history.hpp"
 #include "listedit/list_filter.hpp"
 #include "listedit/pending_edits.hpp"
 #include "shell/byte_order.hpp"
@@ -86,6 +87,18 @@ std::vector<ListRow> ListRowsOf(const ParameterTable& table, SourceMode mode) {
   return rows;
 }
 
+void NoteSourceValue(App& app, std::int32_t location, std::int32_t value) {
+  ParameterTable* table = app.sourceState.sourceMode == SourceMode::kLive   ? &app.liveParameterTable
+                          : app.sourceState.sourceMode == SourceMode::kFile ? &app.fileParameterTable
+                                                                            : nullptr;
+  if (!table) return;
+  for (std::vector<ParameterEntry>* entries : {&table->singles, &table->pairs}) {
+    for (ParameterEntry& entry : *entries) {
+      if (entry.location == location) entry.value = value;
+    }
+  }
+}
+
 const ParameterTable* ActiveTable(const App& app) {
   switch (app.sourceState.sourceMode) {
     case SourceMode::kLive:
@@ -106,6 +119,8 @@ std::int32_t ActiveMaxNameLength(const App& app) {
 void ShowListRows(App& app, std::vector<ListRow> rows) {
   app.listRows = std::move(rows);
   app.lastSaveResult.clear();
+  // The steps were taken on the rows listed before.
+  ClearEditHistory(app);
   for (std::size_t row = 0; row < app.listRows.size(); ++row) {
     UpdateRowMarks(app, static_cast<int>(row));
   }

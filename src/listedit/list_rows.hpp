@@ -42,14 +42,21 @@ std::vector<ListRow> ListRowsOf(const ParameterTable& table, SourceMode mode);
 // The table of the current mode; null when there is no source.
 const ParameterTable* ActiveTable(const App& app);
 
+// Records that the source now holds `value` at `location` (a save wrote it),
+// so that the active table stays the source as it is: a later read ("刷新")
+// does not take the program's own writes for changes, and an undo shows what
+// the source holds.
+void NoteSourceValue(App& app, std::int32_t location, std::int32_t value);
+
 // The maxNameLength of the active table; -1 when there is no source.
 std::int32_t ActiveMaxNameLength(const App& app);
 
 // Makes `rows` the list's rows, with their marks, and has the View show
 // those the filter lets through; enables "查找…" and "只看修改" while there
-// are rows, and "刷新" too. An empty `rows` (no source) also clears the filter: no find
-// text, the find box hidden, "只看修改" off. The last save's result is
-// forgotten: it belonged to the source listed before.
+// are rows, and "刷新" too. An empty `rows` (no source) also clears the
+// filter: no find text, the find box hidden, "只看修改" off. The last save's
+// result and the edit history are forgotten: they belonged to the rows
+// listed before.
 void ShowListRows(App& app, std::vector<ListRow> rows);
 
 // Lists the active table again after its values were read anew ("刷新"):

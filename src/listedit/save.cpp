@@ -1,6 +1,8 @@
 #include "listedit/save.hpp"
 
+#include "listedit/edit_history.hpp"
 #include "listedit/list_rows.hpp"
+#include "listedit/pending_edits.hpp"
 #include "shell/number_text.hpp"
 
 namespace tarnwick {
@@ -22,12 +24,20 @@ Outcome SaveChanges(App& app, PendingEditWriter& writer) {
   }
 
   app.sourceState.editConfirmed = 0;
+  std::vector<ParameterEntry> written;
+  for (const ParameterEntry& edit : app.pendingEdits) {
+    if (FindPendingEdit(notWritten, edit) == 0) written.push_back(edit);
+  }
   app.pendingEdits = std::move(notWritten);
+  for (const ParameterEntry& edit : written) NoteSourceValue(app, edit.location, edit.value);
   RefreshListMarks(app);
   if (app.pendingEdits.empty()) {
+    // What is written is not taken back by "撤销".
+    ClearEditHistory(app);
     SetCommandEnabled(app, Command::kSave, false);
     return Outcome::Done();
   }
+  NoteWrittenEdits(app, written);
   // The first failure's reason goes with the count: the game has exited,
   // the file is no longer open, the system's error.
   return Outcome::Failed(TextId::kMsgEditsNotWritten,

@@ -26,8 +26,9 @@ class PendingEditWriter {
 // Writes every pending edit, in order, through `writer`. Edits that were not
 // written stay pending, in their order, and the outcome is the message
 // "有N项修改未能写入，已保留待保存", caused by the first failure; once nothing
-// is pending "保存修改" is disabled. editConfirmed becomes 0 either way, unless
-// Begin failed.
+// is pending "保存修改" is disabled and the edit history starts anew; while
+// some stay pending the history is kept (see NoteWrittenEdits).
+// editConfirmed becomes 0 either way, unless Begin failed.
 Outcome SaveChanges(App& app, PendingEditWriter& writer);
 
 }  // namespace tarnwick

@@ -1,7 +1,7 @@
 #include "paramfile/stock_image.hpp"
 
+#include "listedit/edit_history.hpp"
 #include "listedit/list_rows.hpp"
-#include "listedit/pending_edits.hpp"
 #include "paramfile/file_commands.hpp"
 #include "paramfile/parameter_file.hpp"
 #include "shell/sha256.hpp"
@@ -98,12 +98,14 @@ Outcome RestoreStockValues(App& app, const std::vector<int>& selectedRows) {
   const std::int32_t maxNameLength = ActiveMaxNameLength(app);
   if (maxNameLength < 0) return Outcome::Refused();
   app.sourceState.editConfirmed = 1;
+  // The rows of one restore are one step, undone and redone together.
+  EditStep step;
   for (int row : ListedRows(app, selectedRows)) {
     const std::optional<ParameterEntry> entry = StockEntryForRow(app, stockTable, row);
     if (!entry) continue;
-    RecordPendingEdit(app.pendingEdits, *entry);
-    RewriteListRow(app, row, *entry, maxNameLength);
+    ApplyPendingEditInStep(app, row, *entry, maxNameLength, step);
   }
+  RecordEditStep(app, std::move(step));
   SetCommandEnabled(app, Command::kSave, true);
   return Outcome::Done();
 }

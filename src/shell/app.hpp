@@ -30,7 +30,7 @@ struct StockImageSettings {
 
 // Which commands are enabled, and whether the coordinate repair is on. Every
 // command starts enabled and the repair off; a session's start disables
-// "Dettach from San12" and "保存修改".
+// the commands that need a source, an edit or a step (see StartSession).
 struct CommandStates {
   std::array<bool, kCommandCount> enabled;
   bool repairOn = false;
@@ -87,6 +87,10 @@ struct App {
   // Edits not yet saved: at most one per location, in the order their
   // locations were first edited.
   std::vector<ParameterEntry> pendingEdits;
+  // The steps that changed pendingEdits, for undo and redo; it starts empty
+  // with every list shown (open, attach, detach) and after a save that
+  // wrote everything.
+  EditHistory editHistory;
   OpenFileSlots openFileSlots;
   UnitCoordinateLayout unitCoordinateLayout;
   std::string unitStrideHex;
@@ -117,7 +121,8 @@ std::string AppSettingsPath(const App& app);
 
 // Starts a session of work, for any front end: reads the remembered
 // directory from the settings file, shows the start state of the commands
-// ("Dettach from San12" and "保存修改" disabled, the repair off) and starts
+// ("Dettach from San12", "保存修改", "查找…", "只看修改", "撤销" and "重做"
+// disabled, the repair off) and starts
 // the hover timer (500 ms) with the repair timer stopped.
 void StartSession(App& app);
 

@@ -17,6 +17,8 @@ enum class Command {
   kCoordinateRepair,  // "修复战场坐标" (carries a check mark while the repair is on)
   kMultiEdit,         // "多项修改" (list pop-up)
   kRestoreStock,      // "恢复原版数据" (list pop-up)
+  kUndo,              // "撤销"                  Ctrl+Z   (menu "编辑"; its text names the step)
+  kRedo,              // "重做"                  Ctrl+Y, Ctrl+Shift+Z   (menu "编辑")
   kFind,              // "查找…"                Ctrl+F   (menu "编辑")
   kOnlyChanged,       // "只看修改"              Ctrl+M   (menu "编辑"; carries a check mark)
   kRefresh,           // "刷新"                  F5       (menu "编辑")

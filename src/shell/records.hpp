@@ -77,6 +77,32 @@ struct RowMarks {
   friend bool operator==(const RowMarks&, const RowMarks&) = default;
 };
 
+// What one step of the edit history did to one list row.
+struct EditChange {
+  int row = 0;  // the list row (App::listRows)
+  // The row's entry as it was shown before the step.
+  ParameterEntry shownBefore;
+  // The row's pending edit before the step; `hadPendingBefore` says whether
+  // it had one.
+  bool hadPendingBefore = false;
+  ParameterEntry pendingBefore;
+  // The pending edit the step made; the row shows it after the step.
+  ParameterEntry pendingAfter;
+};
+
+// One step of the edit history: a single edit, a multi-row edit or a restore
+// of selected rows, with every row it changed, in the order it changed them.
+struct EditStep {
+  std::vector<EditChange> changes;
+};
+
+// The steps that can be undone (the first `done` of `steps`, the last done
+// last) and redone (the rest, the next to redo first).
+struct EditHistory {
+  std::vector<EditStep> steps;
+  std::size_t done = 0;
+};
+
 // Which of the list's rows are shown: those that contain the find text (in
 // name, catalogue key or comment) and, with `onlyChanged`, are pending or
 // differ from stock. Empty text and no `onlyChanged` show every row.

@@ -23,6 +23,12 @@ enum class TextId {
   kMenuMultiEdit,
   kMenuRestoreStock,
   kMenuEdit,
+  kMenuUndo,
+  kMenuRedo,
+  kMenuUndoOne,   // "{}": the catalogue key of the one row
+  kMenuUndoMany,  // "{}": how many rows
+  kMenuRedoOne,   // "{}": the catalogue key of the one row
+  kMenuRedoMany,  // "{}": how many rows
   kMenuFind,
   kMenuOnlyChanged,
   kMenuRefresh,

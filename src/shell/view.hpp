@@ -96,6 +96,9 @@ class View {
   // Command states, as the core set them: an enabled or disabled menu item
   // (or shortcut), and the check mark of "修复战场坐标".
   virtual void RenderCommandEnabled(Command command, bool enabled) = 0;
+  // The text of a menu item whose text the core words (GBK, without its
+  // shortcut): "撤销" and "重做" name the step they would take back or again.
+  virtual void RenderCommandText(Command command, const std::string& text) = 0;
   virtual void RenderRepairChecked(bool checked) = 0;
   // The check mark of "只看修改".
   virtual void RenderOnlyChangedChecked(bool checked) = 0;
@@ -170,6 +173,7 @@ class View {
 class HeadlessView : public View {
  public:
   void RenderCommandEnabled(Command, bool) override {}
+  void RenderCommandText(Command, const std::string&) override {}
   void RenderRepairChecked(bool) override {}
   void RenderOnlyChangedChecked(bool) override {}
   std::optional<Command> ShowListPopupMenu() override { return std::nullopt; }

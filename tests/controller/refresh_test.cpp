@@ -94,6 +94,30 @@ TEST_F(RefreshTest, TheGamesChangesShowUnderThePendingEdits) {
   EXPECT_EQ(PeekInt32(PairAddress(3)), 333);
 }
 
+TEST_F(RefreshTest, WhatThisProgramSavedIsNoChangeAndUndoShowsTheFreshValue) {
+  StartGame(SyntheticParameterImage());
+  Run(Command::kAttach);
+  EditRow(1, "5");
+  Run(Command::kSave);
+  EditRow(2, "6");
+  PokeInt32(PairAddress(2), 222);
+  Run(Command::kRefresh);
+  // The saved row is no change of the game's; the game's change to the
+  // pending row is.
+  EXPECT_EQ(ChangedRows(), std::vector<int>{2});
+  EXPECT_EQ(view.status.lastSave, Gbk("游戏中有 1 项已变"));
+  // Undoing the edit shows what the game holds now, not what it held
+  // before the refresh.
+  EXPECT_TRUE(Run(Command::kUndo).done());
+  EXPECT_TRUE(app.pendingEdits.empty());
+  EXPECT_TRUE(RowShows(2, 222)) << view.rows[2].text;
+  EXPECT_FALSE(view.IsEnabled(Command::kSave));
+  // A refresh keeps the history: redo brings the edit back.
+  EXPECT_TRUE(Run(Command::kRedo).done());
+  EXPECT_TRUE(RowShows(2, 6));
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+}
+
 TEST_F(RefreshTest, AGameThatExitedKeepsTheEditsUntilItsNextRunIsAttached) {
   StartGame(SyntheticParameterImage());
   Run(Command::kAttach);

@@ -33,6 +33,7 @@ class FakeView : public View {
 
   // --- State as the handlers left it ---------------------------------------
   std::map<Command, bool> enabled;  // absent = enabled, as in the menu data
+  std::map<Command, std::string> commandTexts;  // as last rendered (GBK); absent = never
   bool repairChecked = false;
   bool onlyChangedChecked = false;
   bool findBoxShown = false;
@@ -85,6 +86,9 @@ class FakeView : public View {
 
   // --- View -----------------------------------------------------------------
   void RenderCommandEnabled(Command command, bool enable) override;
+  void RenderCommandText(Command command, const std::string& text) override {
+    commandTexts[command] = text;
+  }
   void RenderRepairChecked(bool checked) override;
   std::optional<Command> ShowListPopupMenu() override;
   void SetRows(const std::vector<ListRow>& listRows) override;

@@ -180,6 +180,15 @@ void MainWindow::CreateMenus() {
       ->setCheckable(true);
 
   QMenu* edit = menuBar()->addMenu(Qs(TextId::kMenuEdit));
+  // The core words "撤销" and "重做" for the step they would take; the
+  // objects keep fixed names for tools that look for them.
+  addCommand(edit, Command::kUndo, TextId::kMenuUndo, QKeySequence(Qt::CTRL | Qt::Key_Z))
+      ->setObjectName(QStringLiteral("undo"));
+  QAction* redo = addCommand(edit, Command::kRedo, TextId::kMenuRedo, {});
+  redo->setObjectName(QStringLiteral("redo"));
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  edit->addSeparator();
   addCommand(edit, Command::kFind, TextId::kMenuFind, QKeySequence(Qt::CTRL | Qt::Key_F));
   addCommand(edit, Command::kOnlyChanged, TextId::kMenuOnlyChanged,
              QKeySequence(Qt::CTRL | Qt::Key_M))
@@ -383,6 +392,10 @@ bool MainWindow::IsMouseOverList() const {
 
 void MainWindow::RenderCommandEnabled(Command command, bool enabled) {
   action(command)->setEnabled(enabled);
+}
+
+void MainWindow::RenderCommandText(Command command, const std::string& text) {
+  action(command)->setText(Qs(text));
 }
 
 void MainWindow::RenderRepairChecked(bool checked) {

@@ -161,6 +161,12 @@ int MainWindow::RunMessageLoop() {
 
 bool MainWindow::HandleAccelerator(MSG& message) {
   if (window_ && list_ && message.hwnd == list_ && HandleListKey(message)) return true;
+  // In the find box, Ctrl+Z and Ctrl+Y belong to the box's own text, as in
+  // any edit box; elsewhere they undo and redo the pending edits.
+  if (findBox_ && message.hwnd == findBox_ && message.message == WM_KEYDOWN &&
+      GetKeyState(VK_CONTROL) < 0 && (message.wParam == 'Z' || message.wParam == 'Y')) {
+    return false;
+  }
   return window_ && accelerators_ && TranslateAcceleratorW(window_, accelerators_, &message);
 }
 
@@ -526,6 +532,15 @@ void MainWindow::OnTimer(UINT_PTR id) {
 void MainWindow::RenderCommandEnabled(Command command, bool enabled) {
   ::EnableMenuItem(MenuOf(command), CommandId(command),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void MainWindow::RenderCommandText(Command command, const std::string& text) {
+  std::wstring item = CommandItemText(command, text);
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_STRING;  // the text alone: the item keeps its state
+  info.dwTypeData = item.data();
+  ::SetMenuItemInfoW(MenuOf(command), CommandId(command), FALSE, &info);
 }
 
 void MainWindow::RenderRepairChecked(bool checked) {

@@ -73,6 +73,7 @@ class MainWindow final : public View {
 
   // --- View -----------------------------------------------------------------
   void RenderCommandEnabled(Command command, bool enabled) override;
+  void RenderCommandText(Command command, const std::string& text) override;
   void RenderRepairChecked(bool checked) override;
   void RenderOnlyChangedChecked(bool checked) override;
   std::optional<Command> ShowListPopupMenu() override;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/system_texts.hpp"
+
 #include "ui/win32/wide_text.hpp"
 
 namespace tarnwick::win32 {
@@ -20,7 +22,8 @@ constexpr CommandEntry kCommands[] = {
     {Command::kMemoryItems, 1005},  {Command::kCoordinateRepair, 1006},
     {Command::kMultiEdit, 1007},    {Command::kRestoreStock, 1008},
     {Command::kFind, 1009},         {Command::kOnlyChanged, 1010},
-    {Command::kAbout, 1011},        {Command::kRefresh, 1012},
+    {Command::kAbout, 1011},        {Command::kUndo, 1012},
+    {Command::kRedo, 1013},         {Command::kRefresh, 1014},
 };
 
 // An item's text with its shortcut after a tab, as menus show them.
@@ -28,6 +31,18 @@ std::wstring ItemText(TextId text, const wchar_t* shortcut = nullptr) {
   std::wstring item = Wide(text);
   if (shortcut) item.append(L"\t").append(shortcut);
   return item;
+}
+
+// The shortcut a menu item shows for `command` after its text; null for none.
+const wchar_t* ShortcutText(Command command) {
+  switch (command) {
+    case Command::kUndo:
+      return L"Ctrl+Z";
+    case Command::kRedo:
+      return L"Ctrl+Y";
+    default:
+      return nullptr;
+  }
 }
 
 void AppendItem(HMENU menu, Command command, const std::wstring& text) {
@@ -50,6 +65,12 @@ std::optional<Command> CommandFromId(UINT id) {
   return std::nullopt;
 }
 
+std::wstring CommandItemText(Command command, std::string_view gbk) {
+  std::wstring item = Wide(gbk);
+  if (const wchar_t* shortcut = ShortcutText(command)) item.append(L"\t").append(shortcut);
+  return item;
+}
+
 HMENU CreateMainMenu() {
   HMENU file = CreatePopupMenu();
   AppendItem(file, Command::kAttach, ItemText(TextId::kMenuAttach, L"F6"));
@@ -64,6 +85,9 @@ HMENU CreateMainMenu() {
   AppendItem(other, Command::kCoordinateRepair, ItemText(TextId::kMenuCoordinateRepair));
 
   HMENU edit = CreatePopupMenu();
+  AppendItem(edit, Command::kUndo, CommandItemText(Command::kUndo, Text(TextId::kMenuUndo)));
+  AppendItem(edit, Command::kRedo, CommandItemText(Command::kRedo, Text(TextId::kMenuRedo)));
+  AppendMenuW(edit, MF_SEPARATOR, 0, nullptr);
   AppendItem(edit, Command::kFind, ItemText(TextId::kMenuFind, L"Ctrl+F"));
   AppendItem(edit, Command::kOnlyChanged, ItemText(TextId::kMenuOnlyChanged, L"Ctrl+M"));
   AppendMenuW(edit, MF_SEPARATOR, 0, nullptr);
@@ -98,6 +122,9 @@ HACCEL CreateMainAccelerators() {
       {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(CommandId(Command::kSave))},
       {FVIRTKEY | FCONTROL, 'F', static_cast<WORD>(CommandId(Command::kFind))},
       {FVIRTKEY | FCONTROL, 'M', static_cast<WORD>(CommandId(Command::kOnlyChanged))},
+      {FVIRTKEY | FCONTROL, 'Z', static_cast<WORD>(CommandId(Command::kUndo))},
+      {FVIRTKEY | FCONTROL, 'Y', static_cast<WORD>(CommandId(Command::kRedo))},
+      {FVIRTKEY | FCONTROL | FSHIFT, 'Z', static_cast<WORD>(CommandId(Command::kRedo))},
       {FVIRTKEY, VK_F5, static_cast<WORD>(CommandId(Command::kRefresh))},
   };
   return CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));

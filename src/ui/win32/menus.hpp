@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "shell/command.hpp"
 
@@ -15,13 +17,18 @@ UINT CommandId(Command command);
 // The menu item of a WM_COMMAND identifier; nullopt for any other identifier.
 std::optional<Command> CommandFromId(UINT id);
 
-// The menu bar: "文件" and "其他修改", then "编辑" (find, "只看修改") and
-// "帮助", every item enabled and unchecked.
+// The text a menu item of `command` shows for the core's text `gbk`: the
+// text, then the item's shortcut after a tab where it has one.
+std::wstring CommandItemText(Command command, std::string_view gbk);
+
+// The menu bar: "文件" and "其他修改", then "编辑" ("撤销", "重做", a
+// separator, find, "只看修改") and "帮助", every item enabled and unchecked.
 HMENU CreateMainMenu();
 // "Adjustparm修改菜单": the pop-up of the list (a menu with one submenu, which
 // is what TrackPopupMenu shows).
 HMENU CreateListPopupMenu();
-// F6, F7, Ctrl+O, Ctrl+S, Ctrl+F, Ctrl+M. The caller destroys the table.
+// F6, F7, Ctrl+O, Ctrl+S, Ctrl+F, Ctrl+M, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z.
+// The caller destroys the table.
 HACCEL CreateMainAccelerators();
 
 }  // namespace tarnwick::win32

@@ -187,6 +187,8 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
       {Command::kCoordinateRepair, "修复战场坐标", QKeySequence(), true},
       {Command::kMultiEdit, "多项修改", QKeySequence(), true},
       {Command::kRestoreStock, "恢复原版数据", QKeySequence(), true},
+      {Command::kUndo, "撤销", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+      {Command::kRedo, "重做", QKeySequence(Qt::CTRL | Qt::Key_Y), false},
       {Command::kFind, "查找…", QKeySequence(Qt::CTRL | Qt::Key_F), false},
       {Command::kOnlyChanged, "只看修改", QKeySequence(Qt::CTRL | Qt::Key_M), false},
       {Command::kRefresh, "刷新", QKeySequence(Qt::Key_F5), false},
@@ -204,19 +206,29 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
 
   // "文件": attach, detach, separator, open, separator, save; "其他修改":
   // the memory items and the repair, which carries a check mark; after
-  // them "编辑": find and "only changed", which carries one too, then
-  // refresh; "帮助", the last, holds "关于 Tarnwick" alone.
+  // them "编辑": undo and redo, a separator, find and "only changed",
+  // which carries one too, a separator and refresh; "帮助", the last, holds
+  // "关于 Tarnwick" alone.
   const QList<QAction*> bar = window.menuBar()->actions();
   ASSERT_EQ(bar.size(), 4);
   EXPECT_EQ(bar[0]->text(), Q("文件"));
   EXPECT_EQ(bar[1]->text(), Q("其他修改"));
   EXPECT_EQ(bar[2]->text(), Q("编辑"));
   const QList<QAction*> edit = bar[2]->menu()->actions();
-  ASSERT_EQ(edit.size(), 4);
-  EXPECT_EQ(edit[0], window.action(Command::kFind));
-  EXPECT_EQ(edit[1], window.action(Command::kOnlyChanged));
+  ASSERT_EQ(edit.size(), 7);
+  EXPECT_EQ(edit[0], window.action(Command::kUndo));
+  EXPECT_EQ(edit[1], window.action(Command::kRedo));
   EXPECT_TRUE(edit[2]->isSeparator());
-  EXPECT_EQ(edit[3], window.action(Command::kRefresh));
+  EXPECT_EQ(edit[3], window.action(Command::kFind));
+  EXPECT_EQ(edit[4], window.action(Command::kOnlyChanged));
+  EXPECT_TRUE(edit[5]->isSeparator());
+  EXPECT_EQ(edit[6], window.action(Command::kRefresh));
+  // Redo has both its shortcuts; the items keep names whatever their texts.
+  EXPECT_EQ(window.action(Command::kRedo)->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+  EXPECT_EQ(window.action(Command::kUndo)->objectName(), QStringLiteral("undo"));
+  EXPECT_EQ(window.action(Command::kRedo)->objectName(), QStringLiteral("redo"));
   EXPECT_TRUE(window.action(Command::kOnlyChanged)->isCheckable());
   EXPECT_EQ(bar.back()->text(), Q("帮助"));
   EXPECT_EQ(bar.back()->menu()->actions(), QList<QAction*>{window.action(Command::kAbout)});
@@ -529,6 +541,97 @@ TEST_F(QtWindowTest, OpenDialogStartsInTheRememberedDirectory) {
   Press(Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(cancel.answered(), 1);
   EXPECT_EQ(folderShown, qt::Qs(path.substr(0, path.rfind('/'))));
+}
+
+// "撤销" and "重做": Ctrl+Z takes back the last step (a multi-row edit
+// whole), Ctrl+Y and Ctrl+Shift+Z take it again, and the items of "编辑"
+// say what they would take, enabled only when there is something to take.
+TEST_F(QtWindowTest, CtrlZUndoesTheLastStepAndCtrlYRedoesIt) {
+  OpenParameterFile();
+  QAction* undo = window.action(Command::kUndo);
+  QAction* redo = window.action(Command::kRedo);
+  EXPECT_EQ(undo->text(), Q("撤销"));
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  const std::string opened[] = {window.RowText(6), window.RowText(7), window.RowText(8)};
+  auto bold = [this](int row) { return window.list()->item(row)->font().bold(); };
+
+  ModalAnswerer edit(IsEditDialog, [&](QWidget* dialog) {
+    auto* box = Child<QLineEdit>(dialog, qt::kEditBoxName);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("-5"));
+    Click(Child<QPushButton>(dialog, qt::kConfirmButtonName));
+  });
+  DoubleClickRow(6);
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(undo->text(), Q("撤销 修改 LP[1]"));
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  {
+    // "多项修改" on rows 7 and 8.
+    ModalAnswerer popup(IsPopupMenu, [](QWidget* menu) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    SelectOnlyRow(7);
+    AlsoSelectRow(8);
+    RightClickList(RowCentre(8));
+    ASSERT_EQ(popup.answered(), 1);
+  }
+  ASSERT_EQ(edit.answered(), 2);
+  EXPECT_EQ(undo->text(), Q("撤销 修改 2 项"));
+  EXPECT_NE(window.RowText(7), opened[1]);
+
+  window.list()->setFocus();
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window.RowText(7), opened[1]);
+  EXPECT_EQ(window.RowText(8), opened[2]);
+  EXPECT_FALSE(bold(7));
+  EXPECT_NE(window.RowText(6), opened[0]);
+  EXPECT_TRUE(bold(6));
+  EXPECT_EQ(undo->text(), Q("撤销 修改 LP[1]"));
+  EXPECT_EQ(redo->text(), Q("重做 修改 2 项"));
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
+
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window.RowText(6), opened[0]);
+  EXPECT_FALSE(bold(6));
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(undo->text(), Q("撤销"));
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(redo->text(), Q("重做 修改 LP[1]"));
+  EXPECT_TRUE(window.StatusText().contains(Q("无待保存修改"))) << window.StatusText().toStdString();
+  Press(Qt::Key_Z, Qt::ControlModifier);  // nothing more to undo
+  EXPECT_EQ(window.RowText(6), opened[0]);
+
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_NE(window.RowText(6), opened[0]);
+  EXPECT_TRUE(bold(6));
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(redo->text(), Q("重做 修改 2 项"));
+  Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_NE(window.RowText(7), opened[1]);
+  EXPECT_NE(window.RowText(8), opened[2]);
+  EXPECT_EQ(redo->text(), Q("重做"));
+  EXPECT_FALSE(redo->isEnabled());
+  EXPECT_TRUE(window.StatusText().contains(Q("待保存 3 项"))) << window.StatusText().toStdString();
+
+  // The menu's item runs the same command.
+  undo->trigger();
+  ProcessPendingEvents();
+  EXPECT_EQ(window.RowText(7), opened[1]);
+  EXPECT_EQ(redo->text(), Q("重做 修改 2 项"));
+
+  // In the find box, Ctrl+Z is the box's own.
+  Press(Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(window.findBox()->hasFocus());
+  QTest::keyClicks(window.findBox(), QStringLiteral("LP"));
+  QTest::keyClick(window.findBox(), Qt::Key_Z, Qt::ControlModifier);
+  ProcessPendingEvents();
+  EXPECT_EQ(undo->text(), Q("撤销 修改 LP[1]"));
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(edit.answered(), 2);  // no step asked for a value again
 }
 
 TEST_F(QtWindowTest, DoubleClickEditsTheRowAndCtrlSSavesIt) {

@@ -122,10 +122,11 @@ bool IsOpenFileDialog(HWND window) {
          GetDlgItem(window, 0x470);
 }
 
-bool PressAccelerator(win32::MainWindow& window, UINT key, bool control) {
+bool PressAccelerator(win32::MainWindow& window, UINT key, bool control, bool shift) {
   BYTE keys[256] = {};
   GetKeyboardState(keys);
   keys[VK_CONTROL] = control ? 0x80 : 0;
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
   SetKeyboardState(keys);
   MSG message{};
   message.hwnd = window.list();
@@ -134,6 +135,7 @@ bool PressAccelerator(win32::MainWindow& window, UINT key, bool control) {
   message.lParam = 1;
   const bool consumed = window.HandleAccelerator(message);
   keys[VK_CONTROL] = 0;
+  keys[VK_SHIFT] = 0;
   SetKeyboardState(keys);
   return consumed;
 }

@@ -40,9 +40,10 @@ bool IsDialogWithCaption(HWND window, const std::wstring& caption);
 // True for the common open-file dialog.
 bool IsOpenFileDialog(HWND window);
 
-// Presses `key` (with Ctrl when `control`) as the program's message loop
-// would see it, through the window's accelerators. True if consumed.
-bool PressAccelerator(win32::MainWindow& window, UINT key, bool control);
+// Presses `key` (with Ctrl when `control`, Shift when `shift`) as the
+// program's message loop would see it, through the window's accelerators.
+// True if consumed.
+bool PressAccelerator(win32::MainWindow& window, UINT key, bool control, bool shift = false);
 
 // Dispatches every message that is already waiting (no waiting for more).
 void DispatchPendingMessages();

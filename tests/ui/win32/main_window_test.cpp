@@ -184,6 +184,8 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
       {Command::kCoordinateRepair, "修复战场坐标", true},
       {Command::kMultiEdit, "多项修改", true},
       {Command::kRestoreStock, "恢复原版数据", true},
+      {Command::kUndo, "撤销\tCtrl+Z", false},
+      {Command::kRedo, "重做\tCtrl+Y", false},
       {Command::kFind, "查找…\tCtrl+F", false},
       {Command::kOnlyChanged, "只看修改\tCtrl+M", false},
       {Command::kRefresh, "刷新\tF5", false},
@@ -211,10 +213,16 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   // The new commands come after the two menus above.
   GetMenuStringW(bar, 2, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("编辑"));
-  // "编辑": find, "only changed", separator, refresh.
-  ASSERT_EQ(GetMenuItemCount(GetSubMenu(bar, 2)), 4);
-  EXPECT_TRUE(GetMenuState(GetSubMenu(bar, 2), 2, MF_BYPOSITION) & MF_SEPARATOR);
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 2), 3), CommandId(Command::kRefresh));
+  // "编辑": undo, redo, a separator, find, "只看修改", a separator, refresh.
+  HMENU edit = GetSubMenu(bar, 2);
+  ASSERT_EQ(GetMenuItemCount(edit), 7);
+  EXPECT_EQ(GetMenuItemID(edit, 0), CommandId(Command::kUndo));
+  EXPECT_EQ(GetMenuItemID(edit, 1), CommandId(Command::kRedo));
+  EXPECT_TRUE(GetMenuState(edit, 2, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(GetMenuItemID(edit, 3), CommandId(Command::kFind));
+  EXPECT_EQ(GetMenuItemID(edit, 4), CommandId(Command::kOnlyChanged));
+  EXPECT_TRUE(GetMenuState(edit, 5, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(GetMenuItemID(edit, 6), CommandId(Command::kRefresh));
   // "帮助", the last, holds "关于 Tarnwick" alone.
   const int last = GetMenuItemCount(bar) - 1;
   GetMenuStringW(bar, last, top, 64, MF_BYPOSITION);
@@ -1407,6 +1415,103 @@ TEST_F(FindTest, EmptyingTheFindBoxKeepsTheSelectionInView) {
   EXPECT_EQ(window.SelectedRows(), std::vector<int>{kRows - 1});
   EXPECT_TRUE(RowInView(kRows - 1));
   EXPECT_TRUE(IsWindowVisible(window.findBox())) << "only Escape hides the box";
+}
+
+// "撤销" and "重做": Ctrl+Z takes back the last step (a multi-row edit
+// whole), Ctrl+Y and Ctrl+Shift+Z take it again, and the items of "编辑"
+// say what they would take, enabled only when there is something to take.
+TEST_F(FindTest, CtrlZUndoesTheLastStepAndCtrlYRedoesIt) {
+  OpenParameterFile();
+  const UINT undo = CommandId(Command::kUndo);
+  const UINT redo = CommandId(Command::kRedo);
+  HMENU bar = window.menuBar();
+  EXPECT_FALSE(MenuEnabled(Command::kUndo));
+  EXPECT_FALSE(MenuEnabled(Command::kRedo));
+  const std::string opened[] = {window.RowText(6), window.RowText(7), window.RowText(8)};
+
+  ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                     [&](HWND dialog) {
+                       HWND editBox = GetDlgItem(dialog, win32::kEditDialogBoxId);
+                       SetWindowTextW(editBox, L"");
+                       TypeCharacters(editBox, L"-5");
+                       Click(GetDlgItem(dialog, IDOK));
+                     });
+  DoubleClickRow(6);
+  ASSERT_EQ(edit.answered(), 1);
+  EXPECT_EQ(MenuText(bar, undo), W("撤销 修改 LP[1]\tCtrl+Z"));
+  EXPECT_TRUE(MenuEnabled(Command::kUndo));
+  EXPECT_FALSE(MenuEnabled(Command::kRedo));
+  // "多项修改" on rows 7 and 8.
+  SelectOnlyRow(window.list(), 7);
+  AlsoSelect(8);
+  ChooseFromPopup(0);
+  ASSERT_EQ(edit.answered(), 2);
+  EXPECT_EQ(MenuText(bar, undo), W("撤销 修改 2 项\tCtrl+Z"));
+  EXPECT_NE(window.RowText(7), opened[1]);
+
+  EXPECT_TRUE(PressAccelerator(window, 'Z', true));
+  DispatchPendingMessages();
+  EXPECT_EQ(window.RowText(7), opened[1]);
+  EXPECT_EQ(window.RowText(8), opened[2]);
+  EXPECT_FALSE(CustomDraw(7).bold);
+  EXPECT_NE(window.RowText(6), opened[0]);
+  EXPECT_TRUE(CustomDraw(6).bold);
+  EXPECT_EQ(MenuText(bar, undo), W("撤销 修改 LP[1]\tCtrl+Z"));
+  EXPECT_EQ(MenuText(bar, redo), W("重做 修改 2 项\tCtrl+Y"));
+  EXPECT_TRUE(MenuEnabled(Command::kRedo));
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
+
+  EXPECT_TRUE(PressAccelerator(window, 'Z', true));
+  DispatchPendingMessages();
+  EXPECT_EQ(window.RowText(6), opened[0]);
+  EXPECT_FALSE(CustomDraw(6).bold);
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(MenuText(bar, undo), W("撤销\tCtrl+Z"));
+  EXPECT_FALSE(MenuEnabled(Command::kUndo));
+  EXPECT_EQ(MenuText(bar, redo), W("重做 修改 LP[1]\tCtrl+Y"));
+  EXPECT_NE(window.StatusText().find("无待保存修改"), std::string::npos) << window.StatusText();
+  PressAccelerator(window, 'Z', true);  // nothing more to undo
+  DispatchPendingMessages();
+  EXPECT_EQ(window.RowText(6), opened[0]);
+
+  EXPECT_TRUE(PressAccelerator(window, 'Y', true));
+  DispatchPendingMessages();
+  EXPECT_NE(window.RowText(6), opened[0]);
+  EXPECT_TRUE(CustomDraw(6).bold);
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(MenuText(bar, redo), W("重做 修改 2 项\tCtrl+Y"));
+  EXPECT_TRUE(PressAccelerator(window, 'Z', true, true));  // Ctrl+Shift+Z
+  DispatchPendingMessages();
+  EXPECT_NE(window.RowText(7), opened[1]);
+  EXPECT_NE(window.RowText(8), opened[2]);
+  EXPECT_EQ(MenuText(bar, redo), W("重做\tCtrl+Y"));
+  EXPECT_FALSE(MenuEnabled(Command::kRedo));
+  EXPECT_NE(window.StatusText().find("待保存 3 项"), std::string::npos) << window.StatusText();
+
+  // The menu's item runs the same command.
+  SendMessageW(window.window(), WM_COMMAND, undo, 0);
+  DispatchPendingMessages();
+  EXPECT_EQ(window.RowText(7), opened[1]);
+  EXPECT_EQ(MenuText(bar, redo), W("重做 修改 2 项\tCtrl+Y"));
+
+  // In the find box, Ctrl+Z is the box's own.
+  PressAccelerator(window, 'F', true);
+  DispatchPendingMessages();
+  ASSERT_EQ(GetFocus(), window.findBox());
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  MSG inBox{};
+  inBox.hwnd = window.findBox();
+  inBox.message = WM_KEYDOWN;
+  inBox.wParam = 'Z';
+  inBox.lParam = 1;
+  EXPECT_FALSE(window.HandleAccelerator(inBox));
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(MenuText(bar, undo), W("撤销 修改 LP[1]\tCtrl+Z"));
+  EXPECT_EQ(edit.answered(), 2);  // no step asked for a value again
 }
 
 TEST_F(FindTest, MarksAndTheStatusLine) {
