@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "controller/commands.hpp"
 #include "shell/files.hpp"
@@ -171,11 +172,23 @@ TEST_F(RefreshTest, TheFileOnDiskIsTakenUnderThePendingEdits) {
   const std::string path = WriteParameterFile(SyntheticParameterImage());
   OpenFile(path);
   EditRow(0, "5");
-  // Another program replaces the file: saving refuses it, refreshing takes it.
+  // Another program replaces the file: saving refuses it, refreshing takes
+  // it. Where the system lets no open file be replaced (Windows), the other
+  // program changes it in place.
   const std::string replacement = WriteParameterFile(WithInt32At(SyntheticParameterImage(), PairOffset(1), 111),
                                                      "elsewhere");
-  std::filesystem::rename(testing::NativePath(replacement), testing::NativePath(path));
-  EXPECT_TRUE(Run(Command::kSave).failed());
+  std::error_code error;
+  std::filesystem::rename(testing::NativePath(replacement), testing::NativePath(path), error);
+  if (!error) {
+    EXPECT_TRUE(Run(Command::kSave).failed());
+  } else {
+    std::fstream inPlace(testing::NativePath(path), std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(inPlace.is_open()) << "the file could not be opened beside the program";
+    inPlace.seekp(static_cast<std::streamoff>(PairOffset(1)));
+    inPlace.write("\x6F\x00\x00\x00", 4);  // 111
+    inPlace.close();
+    ASSERT_FALSE(inPlace.fail()) << "the file could not be changed in place";
+  }
   view.messages.clear();
 
   EXPECT_TRUE(Run(Command::kRefresh).done());
@@ -198,7 +211,10 @@ TEST_F(RefreshTest, AFileThatIsGoneKeepsTheListAndItsEdits) {
   OpenFile(path);
   EditRow(0, "5");
   const std::vector<testing::FakeView::Row> rowsBefore = view.rows;
-  std::filesystem::remove(testing::NativePath(path));
+  std::error_code error;
+  if (!std::filesystem::remove(testing::NativePath(path), error)) {
+    GTEST_SKIP() << "this system lets no open file be removed: " << error.message();
+  }
 
   EXPECT_TRUE(Run(Command::kRefresh).failed());
   ASSERT_EQ(view.messages.size(), 1u);
