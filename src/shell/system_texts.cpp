@@ -121,7 +121,7 @@ constexpr Entry kTexts[] = {
     {TextId::kStatusFileNotOpen, "文件：未打开"},
     {TextId::kStatusFile, "文件：{}"},
     {TextId::kStatusGame, "游戏：{}（进程 {}）"},
-    {TextId::kStatusGameExited, "游戏：{}（进程 {}）已退出"},
+    {TextId::kStatusGameExited, "游戏：{}（进程 {}）已退出，F5 重新连接"},
     {TextId::kStatusNoPending, "无待保存修改"},
     {TextId::kStatusPending, "待保存 {} 项"},
     {TextId::kStatusSaved, "已保存 {} 项"},

@@ -90,13 +90,13 @@ TEST_F(StatusLineTest, LiveMode) {
          game().EndProcess(kGameId);
          Tick(TimerId::kHover);
        },
-       {"游戏：San12.exe（进程 4242）已退出", "待保存 1 项", "", "坐标修复：开", ""}},
+       {"游戏：San12.exe（进程 4242）已退出，F5 重新连接", "待保存 1 项", "", "坐标修复：开", ""}},
       {"a save into the ended game",
        [&] {
          view.messages.clear();
          Run(Command::kSave);
        },
-       {"游戏：San12.exe（进程 4242）已退出", "待保存 1 项",
+       {"游戏：San12.exe（进程 4242）已退出，F5 重新连接", "待保存 1 项",
         "保存失败：有1项修改未能写入，已保留待保存 游戏进程已退出", "坐标修复：开", ""}},
       {"detached, the repair still on",
        [&] { DetachDiscarding(); },
@@ -111,7 +111,7 @@ TEST_F(StatusLineTest, ASaveThatEndsTheGameSaysSoWithoutATick) {
   Edit(4, "10");
   game().EndProcessAfterNthWrite(kGameId, 1);
   Run(Command::kSave);
-  EXPECT_EQ(view.status.source, Gbk("游戏：San12.exe（进程 4242）已退出"));
+  EXPECT_EQ(view.status.source, Gbk("游戏：San12.exe（进程 4242）已退出，F5 重新连接"));
   EXPECT_EQ(view.status.pending, Gbk("待保存 1 项"));
 }
 
