@@ -218,6 +218,9 @@ class LinuxProcessMemory final : public ProcessMemory {
   // every one with `all`, else the first.
   static std::vector<ProcessIdentity> Scan(std::string_view name, bool all) {
     std::vector<ProcessIdentity> found;
+    // No process is named nothing, whatever a kernel thread or a process
+    // that is ending shows.
+    if (name.empty()) return found;
     const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
     if (!proc) return found;
     while (const dirent* entry = ::readdir(proc.get())) {

@@ -231,6 +231,9 @@ class Win32ProcessMemory final : public ProcessMemory {
   // them: every one with `all`, else the first.
   static std::vector<ProcessIdentity> Scan(std::string_view name, bool all) {
     std::vector<ProcessIdentity> found;
+    // No process is named nothing, though Wine's snapshot can list one with
+    // an empty name while it starts or ends.
+    if (name.empty()) return found;
     UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.valid()) return found;
     PROCESSENTRY32W entry{};
