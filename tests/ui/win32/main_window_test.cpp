@@ -645,6 +645,29 @@ TEST_F(CloseQuestionTest, CancelKeepsTheWindowAndTheEdits) {
   EXPECT_EQ(window.window(), nullptr);
 }
 
+TEST_F(CloseQuestionTest, F7WithEditsPendingAsksTheSameQuestionFirst) {
+  const std::string path = OpenAndEdit();
+  for (int button : {IDCANCEL, IDNO}) {
+    ModalAnswerer question(
+        [](HWND w) {
+          return IsDialogWithCaption(w, W("信息：")) &&
+                 MessageText(w).find(W("尚未保存")) != std::wstring::npos;
+        },
+        [&](HWND box) {
+          questionText = MessageText(box);
+          PostMessageW(box, WM_COMMAND, button, 0);
+        });
+    PressAccelerator(window, VK_F7, false);
+    EXPECT_EQ(question.answered(), 1);
+    EXPECT_EQ(questionText, W("有1项修改尚未保存。保存后断开吗？"));
+    // 取消 stays with the edit; 否 detaches without saving.
+    const bool stays = button == IDCANCEL;
+    EXPECT_EQ(window.RowCount(), stays ? 473 : 0);
+    EXPECT_EQ(app.pendingEdits.size(), stays ? 1u : 0u);
+  }
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
+}
+
 TEST_F(MainWindowTest, EnterInTheEditBoxConfirmsTheValueAsLeavingTheBoxMakesIt) {
   OpenParameterFile();
   ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
