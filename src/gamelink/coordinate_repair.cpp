@@ -97,21 +97,33 @@ RepairReport RepairTick(App& app) {
   // The process of the last attach. Once it has gone every read of the chain
   // would fail and the chain would end in -1; the one check says so sooner.
   ProcessLink& game = GameLink(app);
-  if (const Status running = game.Check(); !running.ok()) {
-    app.unitBaseHex = FormatHex(-1);
+  // Whether the game has gone; then it has nothing left to repair, and the
+  // repair stops and its check mark goes rather than ticking on.
+  auto gone = [&](const Status& running) {
     report.gameGone = running.code() == Status::Code::kProcessGone || running.code() == Status::Code::kNoProcess;
-    // A game that has gone has nothing left to repair: the repair stops and
-    // its check mark goes, rather than ticking on against nothing.
     if (report.gameGone) {
       SetRepairOn(app, false);
       app.view.SetTimerPeriod(TimerId::kRepair, 0);
     }
+    return report.gameGone;
+  };
+  if (const Status running = game.Check(); !running.ok()) {
+    app.unitBaseHex = FormatHex(-1);
+    gone(running);
     return report;
   }
   const std::int32_t table = ReadPointerChain(game, kTableRoot, {"14", "8", "4"});
   app.unitBaseHex = FormatHex(table);
-  if (app.unitBaseHex == "FFFFFFFF") return report;
-  if (ReadPointerChain(game, kStateRoot, {"b0"}) != kBattleState) return report;
+  // A chain that breaks may be a game that ended during this tick, which is
+  // not a game out of battle: asked again, it says which.
+  if (app.unitBaseHex == "FFFFFFFF") {
+    gone(game.Check());
+    return report;
+  }
+  if (ReadPointerChain(game, kStateRoot, {"b0"}) != kBattleState) {
+    gone(game.Check());
+    return report;
+  }
 
   const UnitCoordinateLayout& layout = app.unitCoordinateLayout;
   if (layout.firstAxisFields.empty() || layout.secondAxisFields.empty()) return report;

@@ -350,6 +350,16 @@ TEST_F(RepairTest, AfterTheGameExitsTheRepairStopsAndItsCheckMarkGoes) {
   EXPECT_TRUE(view.messages.empty()) << "a tick never shows a message";
 }
 
+TEST_F(RepairTest, AGameThatEndsDuringATickIsGoneNotOutOfBattle) {
+  // The game ends at the first read of the chain, after the tick found it
+  // running.
+  game().EndProcessAtNthRead(kGameId, 1);
+  const RepairReport report = OnRepairTick(app);
+  EXPECT_TRUE(report.gameGone);
+  EXPECT_FALSE(report.examined);
+  EXPECT_FALSE(app.commandStates.repairOn);
+}
+
 TEST(PointerChainTest, ReadPointerChainFollowsEachOffset) {
   testing::FakeProcessMemory memory;
   const auto game = memory.Link(memory.AddProcess("San12.exe", 7, 1));

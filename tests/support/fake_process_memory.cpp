@@ -150,6 +150,11 @@ void FakeProcessMemory::EndProcessAfterNthWrite(std::int32_t id, int n) {
   writesBeforeEnding_ = n;
 }
 
+void FakeProcessMemory::EndProcessAtNthRead(std::int32_t id, int n) {
+  readEndingId_ = id;
+  readsBeforeEnding_ = n;
+}
+
 void FakeProcessMemory::FailEveryTransfer(Status::Code error) { failEvery_ = error; }
 
 void FakeProcessMemory::ClearFaults() {
@@ -226,6 +231,9 @@ Status FakeProcessMemory::LinkedRead(const ProcessIdentity& identity, const Stat
   Transfer transfer{TransferKind::kRead, identity, address, size, {}, Status::Code::kOk};
   Process* process = nullptr;
   Status result;
+  if (readsBeforeEnding_ > 0 && identity.id == readEndingId_ && --readsBeforeEnding_ == 0) {
+    if (Process* ending = Find(readEndingId_)) ending->ended = true;
+  }
   if (const auto fault = TakeFault(TransferKind::kRead)) {
     result = Failure(*fault);
   } else if (!failure.ok()) {

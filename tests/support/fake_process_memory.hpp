@@ -81,6 +81,10 @@ class FakeProcessMemory final : public ProcessMemory {
   // game that exits between two writes: later transfers fail with
   // kProcessGone.
   void EndProcessAfterNthWrite(std::int32_t id, int n);
+  // Process `id` ends right before the `n`th read from now, as a game that
+  // exits in the middle of a repair tick: that read and later transfers fail
+  // with kProcessGone.
+  void EndProcessAtNthRead(std::int32_t id, int n);
   // Every transfer fails with `error` until ClearFaults().
   void FailEveryTransfer(Status::Code error = Status::Code::kFault);
   void ClearFaults();
@@ -148,6 +152,8 @@ class FakeProcessMemory final : public ProcessMemory {
   std::optional<Status::Code> failEvery_;
   std::int32_t endingId_ = 0;
   int writesBeforeEnding_ = 0;
+  std::int32_t readEndingId_ = 0;
+  int readsBeforeEnding_ = 0;
   std::vector<Transfer> log_;
 };
 
