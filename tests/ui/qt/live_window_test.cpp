@@ -114,8 +114,26 @@ TEST_F(LiveQtWindowTest, F5ShowsWhatTheGameChangedSinceTheLastRead) {
   ASSERT_EQ(window.RowCount(), 468);
   EXPECT_TRUE(window.action(Command::kRefresh)->isEnabled());
   const QBrush plain = window.list()->item(2)->background();
+  // A pending edit of row 3, made through the edit dialog.
+  ModalAnswerer edit([](QWidget* w) { return IsDialogWithTitle(w, Q("修改引用项数值")); },
+                     [](QWidget* dialog) {
+                       auto* box = Child<QLineEdit>(dialog, qt::kEditBoxName);
+                       box->selectAll();
+                       QTest::keyClicks(box, QStringLiteral("77"));
+                       Click(Child<QPushButton>(dialog, qt::kConfirmButtonName));
+                     });
+  window.list()->setCurrentRow(3, QItemSelectionModel::ClearAndSelect);
+  QTest::mouseDClick(window.list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     window.list()->visualItemRect(window.list()->item(3)).center());
+  ProcessPendingEvents();
+  ASSERT_EQ(edit.answered(), 1);
   ASSERT_TRUE(game().Poke(kAnchor + 16, HexBytes("E1 10 00 00")));  // pair 2: 4321
   live.Press(Qt::Key_F5);
+  // The pending edit survives the read, shown over the game's value.
+  EXPECT_TRUE(window.list()->item(3)->text().endsWith(QStringLiteral("   77      ")))
+      << window.list()->item(3)->text().toStdString();
+  EXPECT_TRUE(window.list()->item(3)->font().bold());
+  EXPECT_EQ(live.app.pendingEdits.size(), 1u);
   EXPECT_TRUE(window.list()->item(2)->text().endsWith(QStringLiteral("   4321      ")))
       << window.list()->item(2)->text().toStdString();
   EXPECT_TRUE(window.StatusText().contains(Q("游戏中有 1 项已变"))) << window.StatusText().toStdString();
@@ -124,6 +142,22 @@ TEST_F(LiveQtWindowTest, F5ShowsWhatTheGameChangedSinceTheLastRead) {
   EXPECT_EQ(window.list()->item(3)->background(), plain);
   live.Press(Qt::Key_F5);
   EXPECT_EQ(window.list()->item(2)->background(), plain);
+
+  // The game exits: F5 says so, and the list and its edit stay.
+  ASSERT_TRUE(game().Exit());
+  QString said;
+  ModalAnswerer message([](QWidget* w) { return IsMessageBoxWith(w, QString()); },
+                        [&](QWidget* shown) {
+                          auto* box = qobject_cast<QMessageBox*>(shown);
+                          said = box->text();
+                          box->button(QMessageBox::Ok)->click();
+                        });
+  live.Press(Qt::Key_F5);
+  EXPECT_EQ(message.answered(), 1);
+  EXPECT_TRUE(said.startsWith(Q("游戏已退出，且尚未再次运行。列表中的1项修改仍保留"))) << said.toStdString();
+  EXPECT_EQ(window.RowCount(), 468);
+  EXPECT_TRUE(window.list()->item(3)->text().endsWith(QStringLiteral("   77      ")));
+  EXPECT_EQ(live.app.pendingEdits.size(), 1u);
 }
 
 TEST_F(LiveQtWindowTest, MemoryItemsDialogShowsAndWritesTheGamesValues) {
