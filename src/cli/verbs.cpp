@@ -13,7 +13,7 @@
 #include "cli/exit_codes.hpp"
 #include "cli/interrupt.hpp"
 #include "cli/messages.hpp"
-#include "cli/parameter_set.hpp"
+#include "paramset/set_text.hpp"
 #include "controller/commands.hpp"
 #include "listedit/list_filter.hpp"
 #include "memitems/memory_items.hpp"
@@ -64,7 +64,7 @@ std::optional<std::map<std::string, std::int32_t>> ValuesAgainst(Session& sessio
     return std::nullopt;
   }
   std::map<std::string, std::int32_t> values;
-  for (const CliParameter& p : ListedParameters(session.app())) {
+  for (const KeyedParameter& p : ListedParameters(session.app())) {
     values[p.key] = ValueInImage(session.app(), image, p);
   }
   return values;
@@ -102,7 +102,7 @@ std::string CsvField(std::string_view text) {
 }
 
 // "KEY<TAB>NAME<TAB>BEFORE<TAB>AFTER": a change, or a difference.
-std::string ChangeLine(const CliParameter& p, std::int32_t before, std::int32_t after) {
+std::string ChangeLine(const KeyedParameter& p, std::int32_t before, std::int32_t after) {
   return p.key + "\t" + TextField(Utf8(p.name)) + "\t" + FormatDecimal(before) + "\t" + FormatDecimal(after) + "\n";
 }
 
@@ -124,11 +124,11 @@ const char* SourceName(const App& app) {
 // {"source", "dryRun", "changes": [{"key", "name", "before", "after"}],
 //  "notWritten": [{"key", "name", "value"}]}.
 int CommitPendingEdits(const CliContext& context, Session& session,
-                       const std::vector<CliParameter>& before, const WriteOptions& options) {
+                       const std::vector<KeyedParameter>& before, const WriteOptions& options) {
   const bool dryRun = options.dryRun;
   const std::vector<ParameterEntry> pending = session.app().pendingEdits;
-  auto parameterAt = [&](std::int32_t location) -> const CliParameter* {
-    for (const CliParameter& p : before) {
+  auto parameterAt = [&](std::int32_t location) -> const KeyedParameter* {
+    for (const KeyedParameter& p : before) {
       if (p.location == location) return &p;
     }
     return nullptr;
@@ -136,7 +136,7 @@ int CommitPendingEdits(const CliContext& context, Session& session,
   Json changes = Json::array();
   Json notWrittenJson = Json::array();
   auto change = [&](const ParameterEntry& edit) {
-    const CliParameter* p = parameterAt(edit.location);
+    const KeyedParameter* p = parameterAt(edit.location);
     if (!p) return;
     if (!options.json) {
       context.streams.Out(ChangeLine(*p, p->value, edit.value));
@@ -168,7 +168,7 @@ int CommitPendingEdits(const CliContext& context, Session& session,
     std::vector<InputError> beyond;
     for (const ParameterEntry& edit : pending) {
       if (std::int64_t{edit.location} + 4 <= *length) continue;
-      const CliParameter* p = parameterAt(edit.location);
+      const KeyedParameter* p = parameterAt(edit.location);
       beyond.push_back({0, (p ? p->key : FormatDecimal(edit.location)) + " lies past the end of the file (" +
                                FormatDecimal(*length) + " bytes); --force writes it, growing the file"});
     }
@@ -194,7 +194,7 @@ int CommitPendingEdits(const CliContext& context, Session& session,
     if (written(edit)) change(edit);
   }
   for (const ParameterEntry& edit : notWritten) {
-    const CliParameter* p = parameterAt(edit.location);
+    const KeyedParameter* p = parameterAt(edit.location);
     context.streams.Err(ErrorLine("not written: " + (p ? p->key + " (" + Utf8(p->name) + ")" : std::string("?")) +
                                   " = " + FormatDecimal(edit.value)));
     if (p) {
@@ -212,7 +212,7 @@ int CommitPendingEdits(const CliContext& context, Session& session,
 
 // Makes the planned edits as the edit dialog makes them: the parameter's row
 // double-clicked, its value typed and confirmed.
-void MakeEdits(Session& session, const std::vector<CliParameter>& parameters,
+void MakeEdits(Session& session, const std::vector<KeyedParameter>& parameters,
                const std::vector<PlannedEdit>& edits) {
   for (const PlannedEdit& edit : edits) {
     session.view().TypeValue(FormatDecimal(edit.value));
@@ -220,7 +220,7 @@ void MakeEdits(Session& session, const std::vector<CliParameter>& parameters,
   }
 }
 
-int EditAndCommit(const CliContext& context, Session& session, const std::vector<CliParameter>& parameters,
+int EditAndCommit(const CliContext& context, Session& session, const std::vector<KeyedParameter>& parameters,
                   const std::vector<Assignment>& assignments, std::vector<InputError> inputErrors,
                   std::string_view what, const WriteOptions& options) {
   EditPlan plan = PlanEdits(session.app(), parameters, assignments);
@@ -282,18 +282,18 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
   session.app().listFilter.onlyChanged = choice.changed;
   const App& app = session.app();
   const SourceMode mode = app.sourceState.sourceMode;
-  std::vector<CliParameter> parameters;
-  for (CliParameter& p : ListedParameters(app)) {
+  std::vector<KeyedParameter> parameters;
+  for (KeyedParameter& p : ListedParameters(app)) {
     if (ListRowPassesFilter(app, p.row)) parameters.push_back(std::move(p));
   }
-  auto stockOf = [&](const CliParameter& p) {
+  auto stockOf = [&](const KeyedParameter& p) {
     return image ? std::optional<std::int32_t>(ValueInImage(app, *image, p)) : std::nullopt;
   };
   const char* locationField = mode == SourceMode::kLive ? "address" : "offset";
   std::string out;
   switch (format) {
     case ListFormat::kText:
-      for (const CliParameter& p : parameters) {
+      for (const KeyedParameter& p : parameters) {
         const std::optional<std::int32_t> stock = stockOf(p);
         out += p.key + "\t" + LocationText(mode, p.location) + "\t" + FormatDecimal(p.value) + "\t" +
                (stock ? FormatDecimal(*stock) : std::string()) + "\t" + TextField(Utf8(p.name)) + "\t" +
@@ -302,7 +302,7 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
       break;
     case ListFormat::kCsv:
       out = std::string(kCsvByteOrderMark) + "key," + locationField + ",value,stock,name,comment\n";
-      for (const CliParameter& p : parameters) {
+      for (const KeyedParameter& p : parameters) {
         const std::optional<std::int32_t> stock = stockOf(p);
         out += CsvField(p.key) + "," + LocationText(mode, p.location) + "," + FormatDecimal(p.value) + "," +
                (stock ? FormatDecimal(*stock) : std::string()) + "," + CsvField(Utf8(p.name)) + "," +
@@ -311,7 +311,7 @@ int ListVerb(const CliContext& context, const Source& source, ListFormat format,
       break;
     case ListFormat::kJson: {
       Json list = Json::array();
-      for (const CliParameter& p : parameters) {
+      for (const KeyedParameter& p : parameters) {
         const std::optional<std::int32_t> stock = stockOf(p);
         Json item;
         item["key"] = p.key;
@@ -337,7 +337,7 @@ int GetVerb(const CliContext& context, const Source& source, const std::vector<s
             GetFormat format) {
   Session session(context, Access::kRead);
   if (!session.Load(source)) return session.exitCode();
-  const std::vector<CliParameter> parameters = ListedParameters(session.app());
+  const std::vector<KeyedParameter> parameters = ListedParameters(session.app());
   std::string out;
   Json chosen = Json::array();
   std::vector<InputError> errors;
@@ -345,7 +345,7 @@ int GetVerb(const CliContext& context, const Source& source, const std::vector<s
     const KeyMatch match = ResolveKey(session.app(), parameters, key);
     if (!match.error.empty()) errors.push_back({0, match.error});
     for (std::size_t i : match.indexes) {
-      const CliParameter& p = parameters[i];
+      const KeyedParameter& p = parameters[i];
       switch (format) {
         case GetFormat::kSet:
           out += ParameterSetLine(p.key, p.value, Utf8(p.name));
@@ -406,7 +406,7 @@ int DiffVerb(const CliContext& context, const Source& source, const Against& aga
   if (!others) return session.exitCode();
   std::string out;
   Json differences = Json::array();
-  for (const CliParameter& p : ListedParameters(session.app())) {
+  for (const KeyedParameter& p : ListedParameters(session.app())) {
     const auto other = others->find(p.key);
     if (other == others->end() || other->second == p.value) continue;
     out += ChangeLine(p, p.value, other->second);
@@ -440,7 +440,7 @@ int ExportVerb(const CliContext& context, const Source& source, const Against& c
   }
   std::string out(kParameterSetHeader);
   Json exported = Json::array();
-  for (const CliParameter& p : ListedParameters(session.app())) {
+  for (const KeyedParameter& p : ListedParameters(session.app())) {
     if (others) {
       const auto other = others->find(p.key);
       if (other != others->end() && other->second == p.value) continue;
@@ -478,7 +478,7 @@ int ApplyVerb(const CliContext& context, const Source& source, const std::string
   ParsedSet set = ParseParameterSet(*utf8);
   Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
-  const std::vector<CliParameter> parameters = ListedParameters(session.app());
+  const std::vector<KeyedParameter> parameters = ListedParameters(session.app());
   if (source.live && !options.strict) {
     // A set exported from a file holds the singles the game does not list
     // (LP1..LP5); they are skipped, named once.
@@ -505,7 +505,7 @@ int RestoreVerb(const CliContext& context, const Source& source,
                 const std::vector<std::string>& keys, bool all, const WriteOptions& options) {
   Session session(context, options.dryRun ? Access::kRead : Access::kWrite);
   if (!session.Load(source)) return session.exitCode();
-  const std::vector<CliParameter> parameters = ListedParameters(session.app());
+  const std::vector<KeyedParameter> parameters = ListedParameters(session.app());
   std::vector<int> rows;
   std::vector<InputError> errors;
   for (const std::string& key : keys) {
@@ -514,7 +514,7 @@ int RestoreVerb(const CliContext& context, const Source& source,
     for (std::size_t i : match.indexes) rows.push_back(parameters[i].row);
   }
   if (all) {
-    for (const CliParameter& p : parameters) rows.push_back(p.row);
+    for (const KeyedParameter& p : parameters) rows.push_back(p.row);
   }
   if (!errors.empty()) {
     ReportInputErrors(context.streams, "cannot restore these parameters", std::move(errors));

@@ -11,6 +11,7 @@
 #include "memitems/memory_items.hpp"
 #include "paramfile/file_commands.hpp"
 #include "paramfile/stock_image.hpp"
+#include "paramset/set_commands.hpp"
 #include "shell/about.hpp"
 #include "shell/number_text.hpp"
 
@@ -94,6 +95,14 @@ Outcome Dispatch(App& app, Command command, const std::vector<int>& selectedRows
       return ToggleOnlyChanged(app, selectedRows);
     case Command::kRefresh:
       return app.sourceState.sourceMode == SourceMode::kLive ? RereadGame(app) : RereadParameterFile(app);
+    case Command::kExportSet:
+      return ExportParameterSet(app);
+    case Command::kImportSet:
+      return ImportParameterSet(app);
+    case Command::kCompareFile:
+      return CompareWithFile(app);
+    case Command::kCompareStock:
+      return CompareWithStock(app);
     case Command::kAbout:
       return ShowAboutBox(app);
   }

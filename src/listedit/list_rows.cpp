@@ -116,6 +116,14 @@ std::int32_t ActiveMaxNameLength(const App& app) {
   return table ? table->maxNameLength : -1;
 }
 
+void EnableSetCommands(App& app) {
+  const bool listed = !app.listRows.empty();
+  SetCommandEnabled(app, Command::kExportSet, listed);
+  SetCommandEnabled(app, Command::kImportSet, listed);
+  SetCommandEnabled(app, Command::kCompareFile, listed);
+  SetCommandEnabled(app, Command::kCompareStock, listed && app.knownStockImage.has_value());
+}
+
 void ShowListRows(App& app, std::vector<ListRow> rows) {
   app.listRows = std::move(rows);
   app.lastSaveResult.clear();
@@ -129,6 +137,7 @@ void ShowListRows(App& app, std::vector<ListRow> rows) {
   SetCommandEnabled(app, Command::kFind, listed);
   SetCommandEnabled(app, Command::kOnlyChanged, listed);
   SetCommandEnabled(app, Command::kRefresh, listed);
+  EnableSetCommands(app);
   ApplyListFilter(app, {});
 }
 
@@ -155,6 +164,7 @@ int RelistAfterReread(App& app, const ParameterTable& before) {
     }
   }
   for (std::size_t row = 0; row < app.listRows.size(); ++row) UpdateRowMarks(app, static_cast<int>(row));
+  EnableSetCommands(app);
   ApplyListFilter(app, app.selectedListRows);
   return static_cast<int>(changed.size());
 }

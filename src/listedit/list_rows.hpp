@@ -59,6 +59,10 @@ std::int32_t ActiveMaxNameLength(const App& app);
 // listed before.
 void ShowListRows(App& app, std::vector<ListRow> rows);
 
+// Enables the parameter-set commands as the list stands: with rows listed,
+// and "与原值比较" only with the stock values known too.
+void EnableSetCommands(App& app);
+
 // Lists the active table again after its values were read anew ("刷新"):
 // every pending edit stays pending and is shown over the fresh value, and
 // the rows whose fresh value differs from `before` (the table as it was last

@@ -68,13 +68,15 @@ void StartSession(App& app) {
   if (!remembered.empty()) app.openFileDialog.initialDirectory = remembered;
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     const auto command = static_cast<Command>(i);
-    // Finding, "只看修改" and "刷新" need rows, which only a source gives;
+    // Finding, "只看修改", "刷新" and the parameter sets need rows, which only a source gives;
     // undo and redo need a step, which only an edit gives.
     SetCommandEnabled(app, command,
                       command != Command::kDetach && command != Command::kSave &&
                           command != Command::kFind && command != Command::kOnlyChanged &&
                           command != Command::kRefresh && command != Command::kUndo &&
-                          command != Command::kRedo);
+                          command != Command::kRedo && command != Command::kExportSet &&
+                          command != Command::kImportSet && command != Command::kCompareFile &&
+                          command != Command::kCompareStock);
   }
   SetRepairOn(app, false);
   app.view.SetTimerPeriod(TimerId::kHover, kHoverTimerPeriod);

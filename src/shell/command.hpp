@@ -22,6 +22,10 @@ enum class Command {
   kFind,              // "查找…"                Ctrl+F   (menu "编辑")
   kOnlyChanged,       // "只看修改"              Ctrl+M   (menu "编辑"; carries a check mark)
   kRefresh,           // "刷新"                  F5       (menu "编辑")
+  kExportSet,         // "导出参数集…"           (menu "参数集", after "编辑")
+  kImportSet,         // "导入参数集…"           (menu "参数集")
+  kCompareFile,       // "与文件比较…"           (menu "参数集")
+  kCompareStock,      // "与原值比较"            (menu "参数集"; needs the stock values)
   kAbout,             // "关于 Tarnwick" (menu "帮助", the last of the menu bar)
 };
 

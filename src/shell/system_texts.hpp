@@ -126,6 +126,49 @@ enum class TextId {
   kAboutSettingsFile,     // "{}": the settings file's path
   kAboutSettingsMissing,  // "{}": the settings file's path
   kAboutLicence,
+  // Parameter sets: the menu, the export dialog, the preview, their messages.
+  kMenuSets,
+  kMenuExportSet,
+  kMenuImportSet,
+  kMenuCompareFile,
+  kMenuCompareStock,
+  kExportDialogCaption,
+  kExportAll,
+  kExportDifferFromStock,
+  kExportPending,
+  kSetFilterDescription,
+  kSetFilterPattern,
+  kSetDefaultFileName,
+  kPreviewImportCaption,       // "{}": the set's path
+  kPreviewCompareFileCaption,  // "{}": the other file's path
+  kPreviewCompareStockCaption,
+  kPreviewColumnKey,
+  kPreviewColumnName,
+  kPreviewColumnNow,
+  kPreviewColumnNew,
+  kPreviewColumnInFile,
+  kPreviewColumnStock,
+  kPreviewColumnLine,
+  kPreviewColumnText,
+  kPreviewColumnReason,
+  kPreviewChanges,   // "{}": how many
+  kPreviewProblems,  // "{}": how many
+  kReasonSetNotAssignment,
+  kReasonSetUnknownKey,     // "{}": the key
+  kReasonSetNotHeldByGame,  // "{}": the key
+  kReasonSetBadValue,       // "{}": the value
+  kReasonSetConflict,       // "{}": the key, "{}": the earlier line, "{}": its value
+  kMsgCannotReadSet,        // "{}": the set's path
+  kMsgSetNotDecodable,      // "{}": the set's path
+  kMsgSetEmpty,             // "{}": the set's path
+  kMsgSetNothingNew,        // "{}": the set's path
+  kMsgNoDifferenceFile,     // "{}": the other file's path
+  kMsgNoDifferenceStock,
+  kMsgNothingToExport,
+  kMsgCannotWriteSet,       // "{}": the set's path
+  kStatusExported,          // "{}": how many, "{}": the set's path
+  kStatusTaken,             // "{}": how many
+  kButtonOk,
   kCount
 };
 

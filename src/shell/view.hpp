@@ -70,6 +70,60 @@ class MemoryItemsDialogLogic {
   virtual MemoryItemsBoxes OnApplyChosen(const MemoryItemsBoxes& typed, Chosen) { return OnApply(typed); }
 };
 
+// What "导出参数集…" writes: every parameter listed, those whose value is
+// not the stock value, or those with an edit pending.
+enum class ExportChoice { kAll, kDifferFromStock, kPending };
+
+// What the export dialog offers: the choices that would export something.
+struct ExportChoiceRequest {
+  bool stockKnown = false;  // "与原值不同的参数" can be chosen
+  bool anyPending = false;  // "尚未保存的修改" can be chosen
+};
+
+// What the save-file dialog shows.
+struct SaveFileRequest {
+  std::string filterDescription;  // GBK
+  std::string filterPattern;      // GBK
+  std::string initialDirectory;   // GBK; empty = the system's choice
+  std::string suggestedName;      // GBK
+};
+
+// One row that a parameter set or another file would change.
+struct SetChange {
+  int row = 0;          // the list row (App::listRows)
+  std::string key;      // "LP3", "LP[12]"
+  std::string name;     // GBK
+  std::int32_t now = 0; // as the row shows it
+  std::int32_t wanted = 0;
+
+  friend bool operator==(const SetChange&, const SetChange&) = default;
+};
+
+// One line of a set that cannot be taken, and why (GBK).
+struct SetProblem {
+  int line = 0;      // 1-based
+  std::string text;  // the line as it stands
+  std::string reason;
+
+  friend bool operator==(const SetProblem&, const SetProblem&) = default;
+};
+
+// What the preview dialog shows: the changes, every one chosen at first,
+// and apart the lines that cannot be taken. Texts are GBK.
+struct SetPreview {
+  std::string caption;
+  std::string wantedColumn;  // the heading over `wanted`: "新值", "文件中的值", "原值"
+  std::vector<SetChange> changes;
+  std::vector<SetProblem> problems;
+};
+
+// How the preview was closed: "确定" with the changes chosen then (indexes
+// into SetPreview::changes, ascending), or "取消".
+struct PreviewAnswer {
+  bool confirmed = false;
+  std::vector<int> chosen;
+};
+
 // The user's answer to "有N项修改尚未保存。保存后退出吗？".
 enum class CloseAnswer {
   kSave,     // "是": save, then close if everything was written
@@ -141,6 +195,14 @@ class View {
   // use the path.
   virtual std::optional<std::string> RunOpenFileDialog(const OpenFileRequest& request) = 0;
   virtual EditDialogAnswer RunEditDialog(const std::string& label, const std::string& boxText) = 0;
+  // The file the user named to write, in the system's form as above, or
+  // nullopt when cancelled. A dialog that asks before replacing a file
+  // does so itself.
+  virtual std::optional<std::string> RunSaveFileDialog(const SaveFileRequest& request) = 0;
+  // "导出参数集": which parameters to export, or nullopt for "取消".
+  virtual std::optional<ExportChoice> RunExportChoiceDialog(const ExportChoiceRequest& request) = 0;
+  // The preview of an import or a comparison.
+  virtual PreviewAnswer RunSetPreviewDialog(const SetPreview& preview) = 0;
   virtual void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) = 0;
   // Closes the memory-items dialog as soon as the handler running now
   // returns; no effect when it is not open.
@@ -187,6 +249,11 @@ class HeadlessView : public View {
   void HideHoverLabel() override {}
   void SetTimerPeriod(TimerId, int) override {}
   void CloseMemoryItemsDialog() override {}
+  std::optional<std::string> RunSaveFileDialog(const SaveFileRequest&) override { return std::nullopt; }
+  std::optional<ExportChoice> RunExportChoiceDialog(const ExportChoiceRequest&) override {
+    return std::nullopt;
+  }
+  PreviewAnswer RunSetPreviewDialog(const SetPreview&) override { return {}; }
 };
 
 }  // namespace tarnwick

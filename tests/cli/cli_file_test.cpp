@@ -9,6 +9,9 @@
 #include "shell/build_info.hpp"
 #include "shell/files.hpp"
 #include "shell/gbk_convert.hpp"
+#include "controller/commands.hpp"
+#include "support/app_fixture.hpp"
+#include "support/fake_view.hpp"
 #include "support/gbk_literal.hpp"
 #include "support/parameter_image.hpp"
 
@@ -276,6 +279,52 @@ TEST_F(CliFileTest, ExportThenApplyOnACopyGivesTheSourcesValuesByteForByte) {
   const CliRun changed = Run({"export", sourcePath, "--changed-from", GamePath("AdjustParam.dat.bak")});
   ASSERT_EQ(changed.exitCode, 0) << changed.err;
   EXPECT_EQ(SplitLines(changed.out).size(), 6u);
+}
+
+// A window's parameter sets and the command line's are one format: a set
+// that "导出参数集…" writes, apply takes, and one that export writes,
+// "导入参数集…" takes; either way the values arrive byte for byte.
+TEST_F(CliFileTest, SetsOfTheWindowsAndOfTheCommandLineTravelBothWays) {
+  std::string source = SyntheticParameterImage();
+  for (std::size_t offset : {8u, 28u, 36u, 1000u + 4u, 3764u}) {
+    source = WithInt32At(source, offset, -static_cast<std::int32_t>(offset) * 11);
+  }
+  const std::string sourcePath = WriteGameFile("source.dat", source);
+  // A window on the same program folder (its catalogue), driven as the
+  // windows drive the core.
+  FakeView view;
+  UntouchedProcessMemory memory;
+  App app(view, memory, folder.path());
+  StartSession(app);
+  auto open = [&](const std::string& utf8Path) {
+    view.openFileAnswers.push_back(*PathFromSystem(utf8Path));
+    ASSERT_TRUE(RunCommand(app, Command::kOpen).done());
+  };
+
+  // The window's set, applied by the command line.
+  open(sourcePath);
+  const std::string windowSet = GamePath("window.txt");
+  view.exportChoiceAnswers.push_back(ExportChoice::kAll);
+  view.saveFileAnswers.push_back(*PathFromSystem(windowSet));
+  ASSERT_TRUE(RunCommand(app, Command::kExportSet).done());
+  const CliRun applied = Run({"apply", file, windowSet});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  EXPECT_EQ(ReadGameFile(file), source);
+  const CliRun exported = Run({"export", sourcePath});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_EQ(ReadGameFile(windowSet), exported.out) << "the same text, line for line";
+
+  // The command line's set, imported and saved by the window.
+  const std::string other = WriteGameFile("other.dat", SyntheticParameterImage());
+  const std::string cliSet = WriteGameFile("cli.txt", exported.out);
+  ASSERT_TRUE(RunCommand(app, Command::kDetach).done());
+  open(other);
+  view.openFileAnswers.push_back(*PathFromSystem(cliSet));
+  view.previewAnswers.push_back(ConfirmAll);
+  ASSERT_TRUE(RunCommand(app, Command::kImportSet).done());
+  ASSERT_TRUE(RunCommand(app, Command::kSave).done());
+  EXPECT_EQ(ReadGameFile(other), source);
+  EndSession(app);
 }
 
 TEST_F(CliFileTest, ApplyReadsASetFromStandardInput) {

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "cli/messages.hpp"
-#include "cli/parameter_set.hpp"
-#include "cli/parameters.hpp"
 #include "cli/run.hpp"
 #include "shell/gbk_convert.hpp"
 #include "shell/sha256.hpp"
@@ -23,60 +21,6 @@ using testing::SyntheticPairValue;
 using testing::SyntheticParameterImage;
 using testing::WithInt32At;
 using testing::WriteFileBytes;
-
-TEST(ValueTextTest, TakesAWholeSigned32BitNumberAndRefusesEverythingElse) {
-  struct Case {
-    std::string text;
-    std::optional<std::int32_t> value;
-  };
-  const Case cases[] = {
-      {"42", 42},          {"-3", -3},          {"+7", 7},          {"0x10", 16},
-      {"-0x80000000", -2147483647 - 1},         {"0x7fffffff", 2147483647},
-      {" \t-3", std::nullopt}, {"１２", std::nullopt}, {"－５", std::nullopt},
-      {"12abc", std::nullopt},  {"4294967297", std::nullopt}, {"0x100000000", std::nullopt},
-      {"1e3", std::nullopt},    {"0x-1", std::nullopt}, {"--1", std::nullopt},
-      {"", std::nullopt},  {"abc", std::nullopt}, {"-", std::nullopt}, {"+ 1", std::nullopt},
-      {"ｘ1", std::nullopt}, {"\xFF", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    const ValueText parsed = ParseValueText(c.text);
-    EXPECT_EQ(parsed.value, c.value) << "'" << c.text << "'";
-    EXPECT_EQ(parsed.error.empty(), c.value.has_value()) << "'" << c.text << "'";
-  }
-}
-
-TEST(ParameterSetTest, ReadsAssignmentsAndNamesEveryOtherLine) {
-  const ParsedSet set = ParseParameterSet(
-      "\xEF\xBB\xBF# Tarnwick parameter set\r\n"
-      "LP1=20  # 名称 # with a hash\r\n"
-      "\r\n"
-      "   \t\n"
-      "  LP[2] = -5\n"
-      "名称=3#\n"
-      "no equals sign\n"
-      "LP3=");
-  ASSERT_EQ(set.assignments.size(), 4u);
-  EXPECT_EQ(set.assignments[0].key, "LP1");
-  EXPECT_EQ(set.assignments[0].value, "20");
-  EXPECT_EQ(set.assignments[0].line, 2);
-  EXPECT_EQ(set.assignments[0].origin, "line 2: LP1=20  # 名称 # with a hash");
-  EXPECT_EQ(set.assignments[1].key, "LP[2]");
-  EXPECT_EQ(set.assignments[1].value, "-5");
-  EXPECT_EQ(set.assignments[1].line, 5);
-  EXPECT_EQ(set.assignments[2].key, "名称");
-  EXPECT_EQ(set.assignments[2].value, "3");
-  EXPECT_EQ(set.assignments[3].value, "");
-  EXPECT_EQ(set.assignments[3].line, 8);
-  ASSERT_EQ(set.errors.size(), 1u);
-  EXPECT_EQ(set.errors[0].line, 7);
-  EXPECT_EQ(set.errors[0].text, "line 7: no equals sign: not KEY=VALUE");
-}
-
-TEST(ParameterSetTest, ALineWritesTheNameAsAComment) {
-  EXPECT_EQ(ParameterSetLine("LP[3]", -12, "名称"), "LP[3]=-12  # 名称\n");
-  EXPECT_EQ(ParameterSetLine("LP1", 0, ""), "LP1=0\n");
-  EXPECT_EQ(ParameterSetLine("LP1", 0, "a\nb"), "LP1=0  # a b\n");
-}
 
 TEST(MessagesTest, ProgramMessagesGoToTheTerminalWithAnEnglishGloss) {
   using testing::Gbk;

@@ -101,6 +101,48 @@ std::optional<std::string> FakeView::RunOpenFileDialog(const OpenFileRequest& re
   return bySystem;
 }
 
+std::optional<std::string> FakeView::RunSaveFileDialog(const SaveFileRequest& request) {
+  saveFileRequests.push_back(request);
+  if (saveFileAnswers.empty()) {
+    ADD_FAILURE() << "the save-file dialog was shown without a scripted answer";
+    return std::nullopt;
+  }
+  const std::optional<std::string> answer = saveFileAnswers.front();
+  saveFileAnswers.pop_front();
+  if (!answer) return std::nullopt;
+  const std::optional<std::string> bySystem = PathToSystem(*answer);
+  if (!bySystem) ADD_FAILURE() << "a scripted path is not one of the core's";
+  return bySystem;
+}
+
+std::optional<ExportChoice> FakeView::RunExportChoiceDialog(const ExportChoiceRequest& request) {
+  exportChoiceRequests.push_back(request);
+  if (exportChoiceAnswers.empty()) {
+    ADD_FAILURE() << "the export dialog was shown without a scripted answer";
+    return std::nullopt;
+  }
+  const std::optional<ExportChoice> answer = exportChoiceAnswers.front();
+  exportChoiceAnswers.pop_front();
+  return answer;
+}
+
+PreviewAnswer FakeView::RunSetPreviewDialog(const SetPreview& preview) {
+  previews.push_back(preview);
+  if (previewAnswers.empty()) {
+    ADD_FAILURE() << "the preview dialog was shown without a scripted answer";
+    return {};
+  }
+  const auto answer = previewAnswers.front();
+  previewAnswers.pop_front();
+  return answer(preview);
+}
+
+PreviewAnswer ConfirmAll(const SetPreview& preview) {
+  PreviewAnswer answer{true, {}};
+  for (std::size_t i = 0; i < preview.changes.size(); ++i) answer.chosen.push_back(static_cast<int>(i));
+  return answer;
+}
+
 EditDialogAnswer FakeView::RunEditDialog(const std::string& label, const std::string& boxText) {
   editDialogs.push_back({label, boxText});
   if (editAnswers.empty()) {

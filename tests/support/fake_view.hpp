@@ -75,6 +75,17 @@ class FakeView : public View {
   std::deque<CloseAnswer> closeAnswers;
   std::vector<std::string> closeQuestions;
   MemoryItemsBoxes memoryItemsBoxes;
+  // Answers of the save-file dialog, in order, as the core's paths (given in
+  // the system's form); nullopt = cancelled. The requests are kept.
+  std::deque<std::optional<std::string>> saveFileAnswers;
+  std::vector<SaveFileRequest> saveFileRequests;
+  // Answers of the export dialog, in order; nullopt = "取消".
+  std::deque<std::optional<ExportChoice>> exportChoiceAnswers;
+  std::vector<ExportChoiceRequest> exportChoiceRequests;
+  // Answers of the preview dialog, in order, each given the preview it
+  // answers (ConfirmAll, or a test's own); the previews shown are kept.
+  std::deque<std::function<PreviewAnswer(const SetPreview&)>> previewAnswers;
+  std::vector<SetPreview> previews;
 
   bool IsEnabled(Command command) const;
   bool IsRepairChecked() const { return repairChecked; }
@@ -107,7 +118,13 @@ class FakeView : public View {
   void CloseMemoryItemsDialog() override;
   void ShowMessage(const std::string& text) override;
   CloseAnswer AskSaveBeforeClosing(const std::string& question) override;
+  std::optional<std::string> RunSaveFileDialog(const SaveFileRequest& request) override;
+  std::optional<ExportChoice> RunExportChoiceDialog(const ExportChoiceRequest& request) override;
+  PreviewAnswer RunSetPreviewDialog(const SetPreview& preview) override;
 };
+
+// A preview answer: "确定" with every change chosen.
+PreviewAnswer ConfirmAll(const SetPreview& preview);
 
 // An edit-dialog answer: "确认" with `text` typed into the box.
 EditDialogAnswer Confirm(std::string text);

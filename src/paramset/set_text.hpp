@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/parameters.hpp"
+#include "paramset/parameter_keys.hpp"
 
-namespace tarnwick::cli {
+namespace tarnwick {
 
 inline constexpr std::string_view kParameterSetHeader = "# Tarnwick parameter set\n";
 
@@ -39,4 +39,4 @@ ParsedSet ParseParameterSet(std::string_view utf8);
 // with `why` naming the encoding problem and its line.
 std::optional<std::string> DecodeSetText(std::string_view bytes, std::string* why);
 
-}  // namespace tarnwick::cli
+}  // namespace tarnwick

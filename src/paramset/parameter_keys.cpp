@@ -1,4 +1,4 @@
-#include "cli/parameters.hpp"
+#include "paramset/parameter_keys.hpp"
 
 #include <charconv>
 #include <functional>
@@ -13,7 +13,7 @@
 #include "shell/number_text.hpp"
 #include "shell/settings.hpp"
 
-namespace tarnwick::cli {
+namespace tarnwick {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -95,9 +95,9 @@ std::string KeyOf(bool pair, int index) {
 }
 
 // The keys this source lists, for messages: "LP1..LP6 and LP[1]..LP[467]".
-std::string KeysOfSource(const std::vector<CliParameter>& parameters) {
+std::string KeysOfSource(const std::vector<KeyedParameter>& parameters) {
   std::string firstSingle, lastSingle, firstPair, lastPair;
-  for (const CliParameter& p : parameters) {
+  for (const KeyedParameter& p : parameters) {
     std::string& first = p.pair ? firstPair : firstSingle;
     std::string& last = p.pair ? lastPair : lastSingle;
     if (first.empty()) first = p.key;
@@ -191,14 +191,14 @@ bool GlobMatches(std::u32string_view pattern, std::u32string_view text) {
 
 }  // namespace
 
-std::vector<CliParameter> ListedParameters(const App& app) {
-  std::vector<CliParameter> parameters;
+std::vector<KeyedParameter> ListedParameters(const App& app) {
+  std::vector<KeyedParameter> parameters;
   const ParameterTable* table = ActiveTable(app);
   if (!table) return parameters;
   for (std::size_t row = 0; row < app.listRows.size(); ++row) {
     const ParameterEntry* entry = EntryAtRow(*table, app.sourceState.sourceMode, static_cast<int>(row));
     if (!entry) continue;
-    CliParameter p;
+    KeyedParameter p;
     // Which of the table's entries the row lists gives its catalogue key.
     // std::less orders any two pointers, also into different vectors.
     const std::less<const ParameterEntry*> before;
@@ -226,7 +226,7 @@ std::string LocationText(SourceMode mode, std::int32_t location) {
   return text;
 }
 
-std::int32_t ValueInImage(const App& app, std::string_view image, const CliParameter& parameter) {
+std::int32_t ValueInImage(const App& app, std::string_view image, const KeyedParameter& parameter) {
   const ParameterLayout& layout = app.gameTarget.layouts.front();
   const std::int32_t offset = parameter.pair ? PairValueLocation(layout, parameter.index)
                                              : SingleLocation(layout, parameter.index);
@@ -237,7 +237,7 @@ std::int32_t ValueInImage(const App& app, std::string_view image, const CliParam
   return Int32FromLittleEndian(bytes);
 }
 
-KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
+KeyMatch ResolveKey(const App& app, const std::vector<KeyedParameter>& parameters,
                     std::string_view keyUtf8) {
   KeyMatch match;
   const std::string shown(keyUtf8);
@@ -354,7 +354,7 @@ ValueText ParseValueText(std::string_view utf8) {
   return {static_cast<std::int32_t>(value), std::string()};
 }
 
-EditPlan PlanEdits(const App& app, const std::vector<CliParameter>& parameters,
+EditPlan PlanEdits(const App& app, const std::vector<KeyedParameter>& parameters,
                    const std::vector<Assignment>& assignments) {
   EditPlan plan;
   // Where each parameter was given its value, to tell a conflict.
@@ -380,4 +380,4 @@ EditPlan PlanEdits(const App& app, const std::vector<CliParameter>& parameters,
   return plan;
 }
 
-}  // namespace tarnwick::cli
+}  // namespace tarnwick

@@ -1,9 +1,9 @@
-#include "cli/parameter_set.hpp"
+#include "paramset/set_text.hpp"
 
 #include "shell/gbk_convert.hpp"
 #include "shell/number_text.hpp"
 
-namespace tarnwick::cli {
+namespace tarnwick {
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -152,4 +152,4 @@ ParsedSet ParseParameterSet(std::string_view utf8) {
   return set;
 }
 
-}  // namespace tarnwick::cli
+}  // namespace tarnwick

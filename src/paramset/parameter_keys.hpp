@@ -1,6 +1,6 @@
-// The parameters as the command line names them: each row of the core's
-// list with its catalogue key, and the command line's own syntax for keys
-// and values.
+// The parameters as parameter sets and the command line name them: each row
+// of the list with its catalogue key, and the syntax of keys and values that
+// a set's lines and the command line's arguments share.
 //
 // Keys: "LP1".."LP6" and "LP[1]".."LP[467]" (ASCII case ignored); ranges
 // "LP1-6" (also "LP1-LP6"), "LP[3-9]" (also "LP[3]-LP[9]"); a catalogue name,
@@ -21,9 +21,9 @@
 
 #include "shell/app.hpp"
 
-namespace tarnwick::cli {
+namespace tarnwick {
 
-struct CliParameter {
+struct KeyedParameter {
   std::string key;  // "LP3", "LP[12]"
   bool pair = false;
   int index = 0;  // 1-based, among the singles or the pairs
@@ -35,7 +35,7 @@ struct CliParameter {
 };
 
 // The parameters of the list as it stands, in row order. Empty without a source.
-std::vector<CliParameter> ListedParameters(const App& app);
+std::vector<KeyedParameter> ListedParameters(const App& app);
 
 // `location` as the command line shows it: a file offset in decimal, a game
 // address in hexadecimal with "0x" and eight digits.
@@ -45,7 +45,7 @@ std::string LocationText(SourceMode mode, std::int32_t location);
 // verified stock image, or another file), in either mode: its offset is the
 // one the file layout gives its key. Bytes beyond a short file's end count
 // as 0, as the list shows them.
-std::int32_t ValueInImage(const App& app, std::string_view image, const CliParameter& parameter);
+std::int32_t ValueInImage(const App& app, std::string_view image, const KeyedParameter& parameter);
 
 // The parameters (indexes into `parameters`, in the order the key names
 // them) that `keyUtf8` names, or why it names none (English, UTF-8).
@@ -56,7 +56,7 @@ struct KeyMatch {
   // (LP1..LP5 in live mode).
   bool notHeldHere = false;
 };
-KeyMatch ResolveKey(const App& app, const std::vector<CliParameter>& parameters,
+KeyMatch ResolveKey(const App& app, const std::vector<KeyedParameter>& parameters,
                     std::string_view keyUtf8);
 
 // The value a text stands for, or why it stands for none (English, UTF-8):
@@ -96,7 +96,7 @@ struct EditPlan {
   std::vector<PlannedEdit> edits;
   std::vector<InputError> errors;
 };
-EditPlan PlanEdits(const App& app, const std::vector<CliParameter>& parameters,
+EditPlan PlanEdits(const App& app, const std::vector<KeyedParameter>& parameters,
                    const std::vector<Assignment>& assignments);
 
-}  // namespace tarnwick::cli
+}  // namespace tarnwick
