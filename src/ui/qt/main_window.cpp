@@ -32,6 +32,7 @@
 #include "ui/qt/memory_items_dialog.hpp"
 #include "ui/qt/parameter_list.hpp"
 #include "ui/qt/placement.hpp"
+#include "ui/qt/set_dialogs.hpp"
 #include "ui/qt/qt_text.hpp"
 
 namespace tarnwick::qt {
@@ -195,6 +196,12 @@ void MainWindow::CreateMenus() {
       ->setCheckable(true);
   edit->addSeparator();
   addCommand(edit, Command::kRefresh, TextId::kMenuRefresh, QKeySequence(Qt::Key_F5));
+  QMenu* sets = menuBar()->addMenu(Qs(TextId::kMenuSets));
+  addCommand(sets, Command::kExportSet, TextId::kMenuExportSet, {});
+  addCommand(sets, Command::kImportSet, TextId::kMenuImportSet, {});
+  sets->addSeparator();
+  addCommand(sets, Command::kCompareFile, TextId::kMenuCompareFile, {});
+  addCommand(sets, Command::kCompareStock, TextId::kMenuCompareStock, {});
   // "帮助" stays the last menu of the bar, after every other.
   QMenu* help = menuBar()->addMenu(Qs(TextId::kMenuHelp));
   addCommand(help, Command::kAbout, TextId::kMenuAbout, {});
@@ -516,6 +523,30 @@ std::optional<std::string> MainWindow::RunOpenFileDialog(const OpenFileRequest& 
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return QFile::encodeName(chosen.front()).toStdString();
+}
+
+std::optional<std::string> MainWindow::RunSaveFileDialog(const SaveFileRequest& request) {
+  QString start = Qs(request.initialDirectory);
+  if (!request.suggestedName.empty()) {
+    start = start.isEmpty() ? Qs(request.suggestedName) : start + QLatin1Char('/') + Qs(request.suggestedName);
+  }
+  QFileDialog dialog(this, QString(), start,
+                     FilterText(OpenFileRequest{request.filterDescription, request.filterPattern, {}}));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return QFile::encodeName(chosen.front()).toStdString();
+}
+
+std::optional<ExportChoice> MainWindow::RunExportChoiceDialog(const ExportChoiceRequest& request) {
+  return qt::RunExportChoiceDialog(this, request);
+}
+
+PreviewAnswer MainWindow::RunSetPreviewDialog(const SetPreview& preview) {
+  return qt::RunSetPreviewDialog(this, preview);
 }
 
 EditDialogAnswer MainWindow::RunEditDialog(const std::string& label, const std::string& boxText) {

@@ -87,6 +87,9 @@ class MainWindow final : public QMainWindow, public View {
   void HideHoverLabel() override;
   void SetTimerPeriod(TimerId timer, int milliseconds) override;
   std::optional<std::string> RunOpenFileDialog(const OpenFileRequest& request) override;
+  std::optional<std::string> RunSaveFileDialog(const SaveFileRequest& request) override;
+  std::optional<ExportChoice> RunExportChoiceDialog(const ExportChoiceRequest& request) override;
+  PreviewAnswer RunSetPreviewDialog(const SetPreview& preview) override;
   EditDialogAnswer RunEditDialog(const std::string& label, const std::string& boxText) override;
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
   void CloseMemoryItemsDialog() override;

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QRadioButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -53,6 +55,8 @@
 #include "ui/qt/memory_items_dialog.hpp"
 #include "ui/qt/parameter_list.hpp"
 #include "ui/qt/qt_text.hpp"
+#include "ui/qt/set_dialogs.hpp"
+#include "paramset/set_text.hpp"
 
 namespace tarnwick::testing {
 namespace {
@@ -192,6 +196,10 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
       {Command::kFind, "查找…", QKeySequence(Qt::CTRL | Qt::Key_F), false},
       {Command::kOnlyChanged, "只看修改", QKeySequence(Qt::CTRL | Qt::Key_M), false},
       {Command::kRefresh, "刷新", QKeySequence(Qt::Key_F5), false},
+      {Command::kExportSet, "导出参数集…", QKeySequence(), false},
+      {Command::kImportSet, "导入参数集…", QKeySequence(), false},
+      {Command::kCompareFile, "与文件比较…", QKeySequence(), false},
+      {Command::kCompareStock, "与原值比较", QKeySequence(), false},
       {Command::kAbout, "关于 Tarnwick", QKeySequence(), true},
   };
   for (const Item& item : items) {
@@ -207,10 +215,17 @@ TEST_F(QtWindowTest, MenusStartInTheirStartState) {
   // "文件": attach, detach, separator, open, separator, save; "其他修改":
   // the memory items and the repair, which carries a check mark; after
   // them "编辑": undo and redo, a separator, find and "only changed",
-  // which carries one too, a separator and refresh; "帮助", the last, holds
+  // which carries one too, a separator and refresh; "参数集": export and
+  // import, a separator and the two comparisons; "帮助", the last, holds
   // "关于 Tarnwick" alone.
   const QList<QAction*> bar = window.menuBar()->actions();
-  ASSERT_EQ(bar.size(), 4);
+  ASSERT_EQ(bar.size(), 5);
+  EXPECT_EQ(bar[3]->text(), Q("参数集"));
+  EXPECT_EQ(bar[3]->menu()->actions(),
+            (QList<QAction*>{window.action(Command::kExportSet), window.action(Command::kImportSet),
+                             bar[3]->menu()->actions()[2], window.action(Command::kCompareFile),
+                             window.action(Command::kCompareStock)}));
+  EXPECT_TRUE(bar[3]->menu()->actions()[2]->isSeparator());
   EXPECT_EQ(bar[0]->text(), Q("文件"));
   EXPECT_EQ(bar[1]->text(), Q("其他修改"));
   EXPECT_EQ(bar[2]->text(), Q("编辑"));
@@ -1544,6 +1559,171 @@ TEST_F(QtWindowTest, FindMarksAndTheStatusLine) {
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(window.StatusText().contains(Q("已保存 1 项"))) << window.StatusText().toStdString();
   EXPECT_TRUE(window.StatusText().contains(Q("无待保存修改")));
+}
+
+// The parameter-set dialogs, driven as a player would: the menu item, the
+// choice, the system's file dialogs and the preview.
+class QtSetsTest : public QtWindowTest {
+ protected:
+  static bool IsSaveDialog(QWidget* shown) {
+    auto* dialog = qobject_cast<QFileDialog*>(shown);
+    return dialog && dialog->acceptMode() == QFileDialog::AcceptSave;
+  }
+  static bool IsOpenDialog(QWidget* shown) {
+    auto* dialog = qobject_cast<QFileDialog*>(shown);
+    return dialog && dialog->acceptMode() == QFileDialog::AcceptOpen;
+  }
+  static bool IsExportDialog(QWidget* shown) { return shown->objectName() == qt::kExportDialogName; }
+  static bool IsPreview(QWidget* shown) { return shown->objectName() == qt::kPreviewDialogName; }
+
+  // Chooses `menuCommand`, answering its open-file dialog with `path`.
+  void ChooseWithFile(Command menuCommand, const std::string& path) {
+    ModalAnswerer chooser(IsOpenDialog, [&](QWidget* shown) {
+      auto* dialog = qobject_cast<QFileDialog*>(shown);
+      dialog->selectFile(qt::Qs(path));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    window.action(menuCommand)->trigger();
+    ProcessPendingEvents();
+    EXPECT_EQ(chooser.answered(), 1);
+  }
+
+  // The rows of a preview table, each as its cells joined by "|".
+  static QStringList Cells(QTreeWidget* table) {
+    QStringList rows;
+    for (int row = 0; row < table->topLevelItemCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < table->columnCount(); ++column) {
+        cells << table->topLevelItem(row)->text(column);
+      }
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+};
+
+TEST_F(QtSetsTest, ExportWritesWhatTheChoiceNames) {
+  const std::string path = OpenParameterFile();
+  ModalAnswerer edit(IsEditDialog, [](QWidget* dialog) {
+    auto* box = Child<QLineEdit>(dialog, qt::kEditBoxName);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("-5"));
+    Click(Child<QPushButton>(dialog, qt::kConfirmButtonName));
+  });
+  DoubleClickRow(8);  // LP[3]
+  const std::string set = JoinPath(programDirectory.path(), "exported.txt");
+  bool allEnabled = false, differEnabled = true, pendingEnabled = false;
+  ModalAnswerer choice(IsExportDialog, [&](QWidget* dialog) {
+    allEnabled = Child<QRadioButton>(dialog, qt::kExportAllName)->isEnabled();
+    differEnabled = Child<QRadioButton>(dialog, qt::kExportDifferName)->isEnabled();
+    pendingEnabled = Child<QRadioButton>(dialog, qt::kExportPendingName)->isEnabled();
+    EXPECT_TRUE(Child<QRadioButton>(dialog, qt::kExportAllName)->isChecked());
+    Click(Child<QRadioButton>(dialog, qt::kExportPendingName));
+    Click(Child<QPushButton>(dialog, qt::kDialogOkName));
+  });
+  QString suggested;
+  ModalAnswerer save(IsSaveDialog, [&](QWidget* shown) {
+    auto* dialog = qobject_cast<QFileDialog*>(shown);
+    suggested = dialog->selectedFiles().value(0);
+    dialog->selectFile(qt::Qs(set));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window.action(Command::kExportSet)->trigger();
+  ProcessPendingEvents();
+  ASSERT_EQ(save.answered(), 1);
+  EXPECT_TRUE(allEnabled);
+  EXPECT_FALSE(differEnabled) << "no stock values are known here";
+  EXPECT_TRUE(pendingEnabled);
+  EXPECT_TRUE(suggested.endsWith(Q("参数集.txt"))) << suggested.toStdString();
+  EXPECT_EQ(ReadFileBytes(set), std::string(kParameterSetHeader) + ParameterSetLine("LP[3]", -5, "计略成功率修正"));
+  EXPECT_TRUE(window.StatusText().contains(Q("已导出 1 项"))) << window.StatusText().toStdString();
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage()) << "exporting writes no parameter file";
+}
+
+TEST_F(QtSetsTest, ImportShowsThePreviewAndTakesOnlyWhatIsChosen) {
+  const std::string path = OpenParameterFile();
+  const std::string set = JoinPath(programDirectory.path(), "shared.txt");
+  WriteFileBytes(set, "# Tarnwick parameter set\r\nLP[1]=11  # x\r\nLP[2]=22\r\nLP[9999]=1\r\n");
+  const QString now1 = QString::number(SyntheticPairValue(1));
+  const QString now2 = QString::number(SyntheticPairValue(2));
+
+  // "取消": nothing changes.
+  ModalAnswerer cancel(IsPreview, [&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), Q("导入参数集：") + qt::Qs(set));
+    auto* changes = Child<QTreeWidget>(dialog, qt::kPreviewChangesName);
+    EXPECT_EQ(changes->headerItem()->text(3), Q("新值"));
+    EXPECT_EQ(Cells(changes), (QStringList{Q("LP[1]|骑兵突击伤害倍率|") + now1 + Q("|11"),
+                                           Q("LP[2]|弓兵射程|") + now2 + Q("|22")}));
+    EXPECT_EQ(changes->selectedItems().size(), 2) << "every change is chosen at first";
+    auto* problems = Child<QTreeWidget>(dialog, qt::kPreviewProblemsName);
+    EXPECT_EQ(Cells(problems), QStringList{Q("4|LP[9999]=1|没有这个参数：LP[9999]")});
+    EXPECT_EQ(Child<QLabel>(dialog, qt::kPreviewProblemsLabelName)->text(), Q("1 行无法使用："));
+    EXPECT_EQ(changes->accessibleName(), Child<QLabel>(dialog, qt::kPreviewChangesLabelName)->text());
+    SaveScreenshot(dialog, "set_preview");
+    Click(Child<QPushButton>(dialog, qt::kDialogCancelName));
+  });
+  ChooseWithFile(Command::kImportSet, set);
+  ASSERT_EQ(cancel.answered(), 1);
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
+  EXPECT_TRUE(app.pendingEdits.empty());
+}
+
+TEST_F(QtSetsTest, ConfirmTakesTheSelectedChangesAsOneStepAndWritesNothing) {
+  const std::string path = OpenParameterFile();
+  const std::string set = JoinPath(programDirectory.path(), "shared.txt");
+  WriteFileBytes(set, "LP[1]=11\nLP[2]=22\n");
+  ModalAnswerer confirm(IsPreview, [&](QWidget* dialog) {
+    auto* changes = Child<QTreeWidget>(dialog, qt::kPreviewChangesName);
+    EXPECT_EQ(dialog->findChild<QTreeWidget*>(QString::fromLatin1(qt::kPreviewProblemsName)), nullptr)
+        << "no problems, no second table";
+    changes->topLevelItem(0)->setSelected(false);
+    Click(Child<QPushButton>(dialog, qt::kDialogOkName));
+  });
+  ChooseWithFile(Command::kImportSet, set);
+  ASSERT_EQ(confirm.answered(), 1);
+  EXPECT_TRUE(ShownRow(7).contains(QStringLiteral("   22      "))) << ShownRow(7).toStdString();
+  EXPECT_TRUE(window.list()->item(7)->font().bold()) << "pending";
+  EXPECT_FALSE(window.list()->item(6)->font().bold()) << "not chosen";
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage()) << "nothing is written before saving";
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(MenuEnabled(Command::kSave)) << "the import is one step";
+}
+
+TEST_F(QtSetsTest, CompareWithAnotherFileAndWithStock) {
+  app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
+  WriteFileBytes(JoinPath(programDirectory.path(), Text(TextId::kStockCopyFileName)),
+                 SyntheticParameterImage());
+  const std::string path = WriteParameterFile(WithInt32At(SyntheticParameterImage(), 44, 750));
+  OpenWithCtrlO(path);
+  const std::string other = JoinPath(programDirectory.path(), "other.dat");
+  WriteFileBytes(other, WithInt32At(SyntheticParameterImage(), 36, 9));
+  QStringList fromFile;
+  {
+    ModalAnswerer takeAll(IsPreview, [&](QWidget* dialog) {
+      auto* changes = Child<QTreeWidget>(dialog, qt::kPreviewChangesName);
+      fromFile = Cells(changes);
+      EXPECT_EQ(changes->headerItem()->text(3), Q("文件中的值"));
+      Click(Child<QPushButton>(dialog, qt::kDialogOkName));
+    });
+    ChooseWithFile(Command::kCompareFile, other);
+    ASSERT_EQ(takeAll.answered(), 1);
+  }
+  EXPECT_EQ(fromFile, (QStringList{Q("LP[1]|骑兵突击伤害倍率|") + QString::number(SyntheticPairValue(1)) + Q("|9"),
+                                   Q("LP[2]|弓兵射程|750|") + QString::number(SyntheticPairValue(2))}));
+  EXPECT_EQ(app.pendingEdits.size(), 2u);
+
+  // Now only LP[1] differs from stock.
+  QStringList fromStock;
+  ModalAnswerer stock(IsPreview, [&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), Q("与原值比较"));
+    fromStock = Cells(Child<QTreeWidget>(dialog, qt::kPreviewChangesName));
+    Click(Child<QPushButton>(dialog, qt::kDialogCancelName));
+  });
+  window.action(Command::kCompareStock)->trigger();
+  ProcessPendingEvents();
+  ASSERT_EQ(stock.answered(), 1);
+  EXPECT_EQ(fromStock, QStringList{Q("LP[1]|骑兵突击伤害倍率|9|") + QString::number(SyntheticPairValue(1))});
 }
 
 }  // namespace
