@@ -22,17 +22,19 @@ SetChange ChangeOf(const KeyedParameter& p, std::int32_t wanted) {
   return {p.row, p.key, p.name, p.value, wanted};
 }
 
-// The line `number` (1-based) of `utf8`, without its line end.
-std::string LineOf(std::string_view utf8, int number) {
+// The lines of `utf8`, without their line ends, as ParseParameterSet
+// numbers them (line N is element N - 1).
+std::vector<std::string_view> LinesOf(std::string_view utf8) {
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-  for (int line = 1; line < number; ++line) {
+  std::vector<std::string_view> lines;
+  while (!utf8.empty()) {
     const std::size_t end = utf8.find('\n');
-    if (end == std::string_view::npos) return {};
-    utf8.remove_prefix(end + 1);
+    std::string_view line = utf8.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
   }
-  std::string_view text = utf8.substr(0, utf8.find('\n'));
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  return std::string(text);
+  return lines;
 }
 
 // The path the user chose in a dialog, as the core holds it; nullopt (and
@@ -73,10 +75,16 @@ ImportPlan PlanSetImport(const App& app, std::string_view utf8) {
   ImportPlan plan;
   const std::vector<KeyedParameter> parameters = ListedParameters(app);
   const ParsedSet set = ParseParameterSet(utf8);
+  const std::vector<std::string_view> lines = LinesOf(utf8);
+  auto lineText = [&lines](int number) {
+    return number >= 1 && static_cast<std::size_t>(number) <= lines.size()
+               ? Utf8ToGbkLossy(lines[static_cast<std::size_t>(number) - 1])
+               : std::string();
+  };
   plan.assignments = static_cast<int>(set.assignments.size());
   std::vector<SetProblem>& problems = plan.preview.problems;
   for (const InputError& error : set.errors) {
-    problems.push_back({error.line, Utf8ToGbkLossy(LineOf(utf8, error.line)),
+    problems.push_back({error.line, lineText(error.line),
                         Text(TextId::kReasonSetNotAssignment)});
   }
   // The value each parameter was first given, and on which line.
@@ -87,16 +95,16 @@ ImportPlan PlanSetImport(const App& app, std::string_view utf8) {
   };
   std::map<std::size_t, Given> given;
   for (const Assignment& assignment : set.assignments) {
-    const std::string lineText = Utf8ToGbkLossy(LineOf(utf8, assignment.line));
+    const std::string text = lineText(assignment.line);
     const KeyMatch match = ResolveKey(app, parameters, assignment.key);
     if (!match.error.empty()) {
       const TextId reason = match.notHeldHere ? TextId::kReasonSetNotHeldByGame : TextId::kReasonSetUnknownKey;
-      problems.push_back({assignment.line, lineText, FormatText(reason, {Utf8ToGbkLossy(assignment.key)})});
+      problems.push_back({assignment.line, text, FormatText(reason, {Utf8ToGbkLossy(assignment.key)})});
       continue;
     }
     const ValueText value = ParseValueText(assignment.value);
     if (!value.value) {
-      problems.push_back({assignment.line, lineText,
+      problems.push_back({assignment.line, text,
                           FormatText(TextId::kReasonSetBadValue, {Utf8ToGbkLossy(assignment.value)})});
       continue;
     }
@@ -104,7 +112,7 @@ ImportPlan PlanSetImport(const App& app, std::string_view utf8) {
       const auto [at, added] = given.try_emplace(i, Given{*value.value, assignment.line});
       if (added || at->second.value == *value.value) continue;
       at->second.conflicted = true;
-      problems.push_back({assignment.line, lineText,
+      problems.push_back({assignment.line, text,
                           FormatText(TextId::kReasonSetConflict,
                                      {parameters[i].key, FormatDecimal(at->second.line),
                                       FormatDecimal(at->second.value)})});
