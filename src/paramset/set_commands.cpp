@@ -48,6 +48,24 @@ std::optional<std::string> ChosenPath(const std::string& systemPath, Outcome* fa
   return path;
 }
 
+// Runs the open-file dialog with `request` and reads the chosen file into
+// `bytes`, its path (the core's) into `path`; how the command ends instead,
+// when the dialog was cancelled or the file cannot be read (`cannotRead`
+// names it then).
+std::optional<Outcome> ChooseAndRead(App& app, const OpenFileRequest& request, TextId cannotRead,
+                                     std::string* path, std::string* bytes) {
+  const std::optional<std::string> chosen = app.view.RunOpenFileDialog(request);
+  if (!chosen) return Outcome::Done();
+  Outcome failed;
+  const std::optional<std::string> held = ChosenPath(*chosen, &failed);
+  if (!held) return failed;
+  *path = *held;
+  if (const Status read = ReadWholeFile(*path, bytes); !read.ok()) {
+    return Outcome::Failed(cannotRead, {*path}, read, true);
+  }
+  return std::nullopt;
+}
+
 // Shows `preview` and takes what the user chose; nothing when cancelled.
 Outcome PreviewAndTake(App& app, const SetPreview& preview) {
   const PreviewAnswer answer = app.view.RunSetPreviewDialog(preview);
@@ -187,52 +205,42 @@ Outcome ExportParameterSet(App& app) {
 
 Outcome ImportParameterSet(App& app) {
   if (app.listRows.empty()) return Outcome::Refused();
+  std::string path, bytes;
   const OpenFileRequest request{Text(TextId::kSetFilterDescription), Text(TextId::kSetFilterPattern),
                                 app.openFileDialog.initialDirectory};
-  const std::optional<std::string> chosen = app.view.RunOpenFileDialog(request);
-  if (!chosen) return Outcome::Done();
-  Outcome failed;
-  const std::optional<std::string> path = ChosenPath(*chosen, &failed);
-  if (!path) return failed;
-  std::string bytes;
-  if (const Status read = ReadWholeFile(*path, &bytes); !read.ok()) {
-    return Outcome::Failed(TextId::kMsgCannotReadSet, {*path}, read, true);
+  if (std::optional<Outcome> stop = ChooseAndRead(app, request, TextId::kMsgCannotReadSet, &path, &bytes)) {
+    return *stop;
   }
   std::string why;
   const std::optional<std::string> utf8 = DecodeSetText(bytes, &why);
   if (!utf8) {
-    return Outcome::Failed(TextId::kMsgSetNotDecodable, {*path}, Status::InvalidArgument(why), true);
+    return Outcome::Failed(TextId::kMsgSetNotDecodable, {path}, Status::InvalidArgument(why), true);
   }
   ImportPlan plan = PlanSetImport(app, *utf8);
   if (plan.preview.problems.empty() && plan.preview.changes.empty()) {
     app.view.ShowMessage(FormatText(plan.assignments == 0 ? TextId::kMsgSetEmpty : TextId::kMsgSetNothingNew,
-                                    {*path}));
+                                    {path}));
     return Outcome::Done();
   }
-  plan.preview.caption = FormatText(TextId::kPreviewImportCaption, {*path});
+  plan.preview.caption = FormatText(TextId::kPreviewImportCaption, {path});
   return PreviewAndTake(app, plan.preview);
 }
 
 Outcome CompareWithFile(App& app) {
   if (app.listRows.empty()) return Outcome::Refused();
+  // The other file is only read: it may be read-only, or another player's.
+  std::string path, image;
   const OpenFileRequest request{app.openFileDialog.filterDescription, app.openFileDialog.filterPattern,
                                 app.openFileDialog.initialDirectory};
-  const std::optional<std::string> chosen = app.view.RunOpenFileDialog(request);
-  if (!chosen) return Outcome::Done();
-  Outcome failed;
-  const std::optional<std::string> path = ChosenPath(*chosen, &failed);
-  if (!path) return failed;
-  // The other file is only read: it may be read-only, or another player's.
-  std::string image;
-  if (const Status read = ReadWholeFile(*path, &image); !read.ok()) {
-    return Outcome::Failed(TextId::kMsgCannotOpenFile, {*path}, read, true);
+  if (std::optional<Outcome> stop = ChooseAndRead(app, request, TextId::kMsgCannotOpenFile, &path, &image)) {
+    return *stop;
   }
   SetPreview preview = PlanImageCompare(app, image);
   if (preview.changes.empty()) {
-    app.view.ShowMessage(FormatText(TextId::kMsgNoDifferenceFile, {*path}));
+    app.view.ShowMessage(FormatText(TextId::kMsgNoDifferenceFile, {path}));
     return Outcome::Done();
   }
-  preview.caption = FormatText(TextId::kPreviewCompareFileCaption, {*path});
+  preview.caption = FormatText(TextId::kPreviewCompareFileCaption, {path});
   return PreviewAndTake(app, preview);
 }
 

@@ -307,6 +307,12 @@ TEST_F(SetCommandsTest, ASetThatChangesNothingSaysSoWithoutAPreview) {
   const Outcome failed = Run(Command::kImportSet);
   EXPECT_TRUE(failed.failed());
   EXPECT_EQ(failed.message, TextId::kMsgSetNotDecodable);
+  // So does a file that cannot be read.
+  view.openFileAnswers.push_back(Path("no such set.txt"));
+  const Outcome missing = Run(Command::kImportSet);
+  EXPECT_TRUE(missing.failed());
+  EXPECT_EQ(missing.message, TextId::kMsgCannotReadSet);
+  EXPECT_EQ(missing.args, std::vector<std::string>{Path("no such set.txt")});
   EXPECT_TRUE(view.previews.empty());
   EXPECT_TRUE(app.pendingEdits.empty());
 }
