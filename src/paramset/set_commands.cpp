@@ -6,6 +6,7 @@
 #include "listedit/edit_commands.hpp"
 #include "listedit/edit_history.hpp"
 #include "listedit/list_rows.hpp"
+#include "paramfile/parameter_file.hpp"
 #include "paramset/parameter_keys.hpp"
 #include "paramset/set_text.hpp"
 #include "shell/files.hpp"
@@ -234,6 +235,13 @@ Outcome CompareWithFile(App& app) {
                                 app.openFileDialog.initialDirectory};
   if (std::optional<Outcome> stop = ChooseAndRead(app, request, TextId::kMsgCannotOpenFile, &path, &image)) {
     return *stop;
+  }
+  // A file that ends before the table does would offer every value past
+  // its end as 0: it is no parameter file to take values from.
+  const std::int64_t extent = ParameterTableExtent(app.gameTarget.layouts.front());
+  if (static_cast<std::int64_t>(image.size()) < extent) {
+    return Outcome::Failed(TextId::kMsgCompareFileTooShort,
+                           {path, FormatDecimal(static_cast<std::int64_t>(image.size())), FormatDecimal(extent)});
   }
   SetPreview preview = PlanImageCompare(app, image);
   if (preview.changes.empty()) {

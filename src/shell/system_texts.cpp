@@ -190,6 +190,7 @@ constexpr Entry kTexts[] = {
     {TextId::kStatusExported, "已导出 {} 项：{}"},
     {TextId::kStatusTaken, "取来 {} 项修改，尚未保存"},
     {TextId::kButtonOk, "确定"},
+    {TextId::kMsgCompareFileTooShort, "这个文件不是完整的参数文件，无法比较：{}\n它只有 {} 字节，参数表需要 {} 字节"},
 };
 static_assert(std::size(kTexts) == static_cast<std::size_t>(TextId::kCount),
               "every TextId needs its text");

@@ -169,6 +169,7 @@ enum class TextId {
   kStatusExported,          // "{}": how many, "{}": the set's path
   kStatusTaken,             // "{}": how many
   kButtonOk,
+  kMsgCompareFileTooShort,  // "{}": the path, "{}": its length, "{}": the table's
   kCount
 };
 

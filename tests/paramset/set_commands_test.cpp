@@ -352,6 +352,15 @@ TEST_F(SetCommandsTest, CompareWithAnotherFileAndWithStockTakesWhatIsChosen) {
   EXPECT_EQ(view.previews[1].changes, fromStock);
   EXPECT_EQ(ReadFileBytes(path), EditedImage());
 
+  // A file that ends before the parameter table is refused, not read as 0s.
+  const std::string shortFile = WriteParameterFile(SyntheticParameterImage().substr(0, 100), "short");
+  view.openFileAnswers.push_back(shortFile);
+  const Outcome refused = Run(Command::kCompareFile);
+  EXPECT_TRUE(refused.failed());
+  EXPECT_EQ(OutcomeMessage(refused), FormatText(TextId::kMsgCompareFileTooShort, {shortFile, "100", "3768"}));
+  ASSERT_EQ(view.previews.size(), 2u);
+  view.messages.clear();
+
   // Now the list shows the stock values: said, without a preview.
   ASSERT_TRUE(Run(Command::kCompareStock).done());
   EXPECT_EQ(view.messages, std::vector<std::string>{Text(TextId::kMsgNoDifferenceStock)});
