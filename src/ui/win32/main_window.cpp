@@ -12,6 +12,7 @@
 #include "ui/win32/memory_items_dialog.hpp"
 #include "ui/win32/menus.hpp"
 #include "ui/win32/message_box.hpp"
+#include "ui/win32/set_dialogs.hpp"
 #include "ui/win32/wide_text.hpp"
 #include "ui/win32/wine_fonts.hpp"
 
@@ -726,14 +727,23 @@ void MainWindow::SetTimerPeriod(TimerId timer, int milliseconds) {
   }
 }
 
+namespace {
+
+// One filter entry of a file dialog: description and pattern, each ended by
+// a null, and one more null at the end.
+std::wstring FileFilter(const std::string& description, const std::string& pattern) {
+  std::wstring filter = Wide(description);
+  filter.push_back(L'\0');
+  filter.append(Wide(pattern));
+  filter.push_back(L'\0');
+  filter.push_back(L'\0');
+  return filter;
+}
+
+}  // namespace
+
 std::optional<std::string> MainWindow::RunOpenFileDialog(const OpenFileRequest& request) {
-  // One filter entry: description and pattern, each ended by a null, and one
-  // more null at the end.
-  std::wstring filter = Wide(request.filterDescription);
-  filter.push_back(L'\0');
-  filter.append(Wide(request.filterPattern));
-  filter.push_back(L'\0');
-  filter.push_back(L'\0');
+  const std::wstring filter = FileFilter(request.filterDescription, request.filterPattern);
   const std::wstring initialDirectory = Wide(request.initialDirectory);
   std::wstring path(32768, L'\0');
 
@@ -751,6 +761,40 @@ std::optional<std::string> MainWindow::RunOpenFileDialog(const OpenFileRequest& 
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
   path.resize(wcslen(path.c_str()));
   return Utf8(path);
+}
+
+std::optional<std::string> MainWindow::RunSaveFileDialog(const SaveFileRequest& request) {
+  const std::wstring filter = FileFilter(request.filterDescription, request.filterPattern);
+  const std::wstring initialDirectory = Wide(request.initialDirectory);
+  // The suggested name fills the buffer the dialog returns the path in.
+  std::wstring path = Wide(request.suggestedName);
+  path.resize(std::max<std::size_t>(32768, path.size() + 1), L'\0');
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.lpstrInitialDir = initialDirectory.empty() ? nullptr : initialDirectory.c_str();
+  // A name typed without an extension gets ".txt", as the filter asks.
+  dialog.lpstrDefExt = L"txt";
+  // The dialog asks itself before replacing a file (OFN_OVERWRITEPROMPT);
+  // OFN_NOCHANGEDIR: the program's working directory stays where it was.
+  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                 OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
+  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  path.resize(wcslen(path.c_str()));
+  return Utf8(path);
+}
+
+std::optional<ExportChoice> MainWindow::RunExportChoiceDialog(const ExportChoiceRequest& request) {
+  return win32::RunExportChoiceDialog(window_, request);
+}
+
+PreviewAnswer MainWindow::RunSetPreviewDialog(const SetPreview& preview) {
+  return win32::RunSetPreviewDialog(window_, preview);
 }
 
 EditDialogAnswer MainWindow::RunEditDialog(const std::string& label, const std::string& boxText) {

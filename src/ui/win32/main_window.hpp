@@ -88,6 +88,9 @@ class MainWindow final : public View {
   void SetTimerPeriod(TimerId timer, int milliseconds) override;
   std::optional<std::string> RunOpenFileDialog(const OpenFileRequest& request) override;
   EditDialogAnswer RunEditDialog(const std::string& label, const std::string& boxText) override;
+  std::optional<std::string> RunSaveFileDialog(const SaveFileRequest& request) override;
+  std::optional<ExportChoice> RunExportChoiceDialog(const ExportChoiceRequest& request) override;
+  PreviewAnswer RunSetPreviewDialog(const SetPreview& preview) override;
   void RunMemoryItemsDialog(MemoryItemsDialogLogic& logic) override;
   void CloseMemoryItemsDialog() override;
   void ShowMessage(const std::string& text) override;

@@ -24,6 +24,8 @@ constexpr CommandEntry kCommands[] = {
     {Command::kFind, 1009},         {Command::kOnlyChanged, 1010},
     {Command::kAbout, 1011},        {Command::kUndo, 1012},
     {Command::kRedo, 1013},         {Command::kRefresh, 1014},
+    {Command::kExportSet, 1015},    {Command::kImportSet, 1016},
+    {Command::kCompareFile, 1017},  {Command::kCompareStock, 1018},
 };
 
 // An item's text with its shortcut after a tab, as menus show them.
@@ -92,6 +94,14 @@ HMENU CreateMainMenu() {
   AppendItem(edit, Command::kOnlyChanged, ItemText(TextId::kMenuOnlyChanged, L"Ctrl+M"));
   AppendMenuW(edit, MF_SEPARATOR, 0, nullptr);
   AppendItem(edit, Command::kRefresh, ItemText(TextId::kMenuRefresh, L"F5"));
+
+  HMENU sets = CreatePopupMenu();
+  AppendItem(sets, Command::kExportSet, ItemText(TextId::kMenuExportSet));
+  AppendItem(sets, Command::kImportSet, ItemText(TextId::kMenuImportSet));
+  AppendMenuW(sets, MF_SEPARATOR, 0, nullptr);
+  AppendItem(sets, Command::kCompareFile, ItemText(TextId::kMenuCompareFile));
+  AppendItem(sets, Command::kCompareStock, ItemText(TextId::kMenuCompareStock));
+
   HMENU help = CreatePopupMenu();
   AppendItem(help, Command::kAbout, ItemText(TextId::kMenuAbout));
 
@@ -99,6 +109,7 @@ HMENU CreateMainMenu() {
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), Wide(TextId::kMenuFile).c_str());
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(other), Wide(TextId::kMenuOther).c_str());
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), Wide(TextId::kMenuEdit).c_str());
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(sets), Wide(TextId::kMenuSets).c_str());
   // "帮助" stays the last menu of the bar, after every other.
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), Wide(TextId::kMenuHelp).c_str());
   return bar;

@@ -22,7 +22,9 @@ std::optional<Command> CommandFromId(UINT id);
 std::wstring CommandItemText(Command command, std::string_view gbk);
 
 // The menu bar: "文件" and "其他修改", then "编辑" ("撤销", "重做", a
-// separator, find, "只看修改") and "帮助", every item enabled and unchecked.
+// separator, find, "只看修改", a separator, "刷新"), "参数集" (export, import,
+// a separator, the two comparisons) and "帮助", every item enabled and
+// unchecked.
 HMENU CreateMainMenu();
 // "Adjustparm修改菜单": the pop-up of the list (a menu with one submenu, which
 // is what TrackPopupMenu shows).

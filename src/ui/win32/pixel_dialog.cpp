@@ -1,5 +1,6 @@
 #include "ui/win32/pixel_dialog.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ui/win32/integer_edit.hpp"
@@ -24,6 +25,13 @@ std::vector<WORD> FrameTemplate(const std::wstring& caption) {
 }
 
 }  // namespace
+
+INT_PTR PixelDialog::RunCentred(HWND owner, const std::wstring& caption, int width, int height) {
+  centred_ = true;
+  const INT_PTR code = Run(owner, caption, PixelRect{0, 0, width, height});
+  centred_ = false;
+  return code;
+}
 
 INT_PTR PixelDialog::Run(HWND owner, const std::wstring& caption, PixelRect frame) {
   frame_ = frame;
@@ -63,11 +71,16 @@ INT_PTR PixelDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                         GetModuleHandleW(nullptr), nullptr);
       }
-      const POINT origin = WorkAreaOrigin(GetWindow(dialog_, GW_OWNER));
-      const int dpi = DpiForPoint(POINT{origin.x + frame_.x, origin.y + frame_.y});
-      SetWindowPos(dialog_, nullptr, origin.x + Scale(frame_.x, dpi),
-                   origin.y + Scale(frame_.y, dpi), Scale(frame_.width, dpi),
-                   Scale(frame_.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+      HWND owner = GetWindow(dialog_, GW_OWNER);
+      if (centred_) {
+        PlaceCentred(owner);
+      } else {
+        const POINT origin = WorkAreaOrigin(owner);
+        const int dpi = DpiForPoint(POINT{origin.x + frame_.x, origin.y + frame_.y});
+        SetWindowPos(dialog_, nullptr, origin.x + Scale(frame_.x, dpi),
+                     origin.y + Scale(frame_.y, dpi), Scale(frame_.width, dpi),
+                     Scale(frame_.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       Layout(DpiForWindow(dialog_));
       return OnInitialised();
     }
@@ -86,11 +99,30 @@ INT_PTR PixelDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam));
       }
       return TRUE;
+    case WM_NOTIFY:
+      OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      return FALSE;
     case WM_DESTROY:
       dialog_ = nullptr;
       return FALSE;
   }
   return FALSE;
+}
+
+void PixelDialog::PlaceCentred(HWND owner) {
+  const RECT work = WorkArea(owner);
+  RECT over = work;
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+  const int dpi = owner ? DpiForWindow(owner)
+                        : DpiForPoint(POINT{(over.left + over.right) / 2, (over.top + over.bottom) / 2});
+  const int width = Scale(frame_.width, dpi);
+  const int height = Scale(frame_.height, dpi);
+  int x = (over.left + over.right - width) / 2;
+  int y = (over.top + over.bottom - height) / 2;
+  // Inside the work area; where the frame is larger, its top-left corner is.
+  x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+  y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+  SetWindowPos(dialog_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PixelDialog::Layout(int dpi) {
@@ -100,6 +132,7 @@ void PixelDialog::Layout(int dpi) {
   Font font = CreateUiFont(dpi);
   SetFontOnTree(dialog_, font.get());
   font_ = std::move(font);
+  OnLaidOut(dpi);
 }
 
 }  // namespace tarnwick::win32

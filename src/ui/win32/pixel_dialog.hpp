@@ -32,6 +32,10 @@ class PixelDialog {
   // returns the code it ended with; IDCANCEL also for the close box and
   // Escape. Timers and other windows' messages keep being dispatched.
   INT_PTR Run(HWND owner, const std::wstring& caption, PixelRect frame);
+  // As Run, with a frame of `width` x `height` pixels at 96 DPI centred over
+  // `owner` (at the owner's DPI) and kept inside the work area of the
+  // owner's monitor.
+  INT_PTR RunCentred(HWND owner, const std::wstring& caption, int width, int height);
 
  protected:
   // The controls, created in this order (which is also the Tab order).
@@ -41,6 +45,12 @@ class PixelDialog {
   virtual BOOL OnInitialised() = 0;
   // A WM_COMMAND from a control, other than IDCANCEL, which ends the dialog.
   virtual void OnCommand(int id, int notification) = 0;
+  // A WM_NOTIFY from a control. Nothing by default.
+  virtual void OnNotify(const NMHDR&) {}
+  // After the controls were placed and given the font for `dpi`: once before
+  // OnInitialised, and again at every change of DPI. For what the pixel
+  // places do not cover (the columns of a list). Nothing by default.
+  virtual void OnLaidOut(int) {}
 
   HWND dialog() const { return dialog_; }
   HWND Item(int id) const { return GetDlgItem(dialog_, id); }
@@ -55,9 +65,13 @@ class PixelDialog {
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Layout(int dpi);
+  // Sizes the frame for the owner's DPI and centres it over the owner.
+  void PlaceCentred(HWND owner);
 
   HWND dialog_ = nullptr;
   PixelRect frame_{};
+  // The frame is centred over the owner rather than placed at frame_.x/y.
+  bool centred_ = false;
   std::vector<ControlSpec> controls_;
   Font font_;
 };

@@ -152,15 +152,33 @@ void TypeCharacters(HWND window, const std::wstring& text) {
   for (wchar_t c : text) SendMessageW(window, WM_CHAR, c, 1);
 }
 
-std::wstring ListRowText(HWND list, int row) {
+std::wstring ListRowText(HWND list, int row) { return ListCellText(list, row, 0); }
+
+std::wstring ListCellText(HWND list, int row, int column) {
   std::wstring text(1024, L'\0');
   LVITEMW item{};
-  item.iSubItem = 0;
+  item.iSubItem = column;
   item.pszText = text.data();
   item.cchTextMax = static_cast<int>(text.size());
   const auto length = SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
   text.resize(static_cast<std::size_t>(length));
   return text;
+}
+
+std::vector<std::wstring> ListColumnHeadings(HWND list) {
+  std::vector<std::wstring> headings;
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = 256;
+    SendMessageW(list, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    headings.emplace_back(text);
+  }
+  return headings;
 }
 
 void SelectOnlyRow(HWND list, int row) {

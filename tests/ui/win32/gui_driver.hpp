@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "png_writer.hpp"
 #include "ui/win32/main_window.hpp"
@@ -53,6 +54,10 @@ void TypeCharacters(HWND window, const std::wstring& text);
 
 // The text of `row` as the list control shows it.
 std::wstring ListRowText(HWND list, int row);
+// The text of `row` in `column` (0 = the row's own text) of a report list.
+std::wstring ListCellText(HWND list, int row, int column);
+// The headings of a report list's columns, in their order.
+std::vector<std::wstring> ListColumnHeadings(HWND list);
 // Selects exactly `row` in the list and gives it the focus.
 void SelectOnlyRow(HWND list, int row);
 

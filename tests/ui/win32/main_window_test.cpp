@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "gui_driver.hpp"
+#include "paramset/set_text.hpp"
 #include "shell/app.hpp"
 #include "shell/build_info.hpp"
 #include "shell/files.hpp"
@@ -34,6 +36,7 @@
 #include "ui/win32/memory_items_dialog.hpp"
 #include "ui/win32/menus.hpp"
 #include "ui/win32/message_box.hpp"
+#include "ui/win32/set_dialogs.hpp"
 #include "ui/win32/wide_text.hpp"
 #include "ui/win32/wine_fonts.hpp"
 
@@ -189,6 +192,10 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
       {Command::kFind, "查找…\tCtrl+F", false},
       {Command::kOnlyChanged, "只看修改\tCtrl+M", false},
       {Command::kRefresh, "刷新\tF5", false},
+      {Command::kExportSet, "导出参数集…", false},
+      {Command::kImportSet, "导入参数集…", false},
+      {Command::kCompareFile, "与文件比较…", false},
+      {Command::kCompareStock, "与原值比较", false},
       {Command::kAbout, "关于 Tarnwick", true},
   };
   for (const Item& item : items) {
@@ -204,7 +211,7 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   }
 
   HMENU bar = window.menuBar();
-  ASSERT_EQ(GetMenuItemCount(bar), 4);
+  ASSERT_EQ(GetMenuItemCount(bar), 5);
   wchar_t top[64] = {};
   GetMenuStringW(bar, 0, top, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(top), W("文件"));
@@ -223,6 +230,16 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   EXPECT_EQ(GetMenuItemID(edit, 4), CommandId(Command::kOnlyChanged));
   EXPECT_TRUE(GetMenuState(edit, 5, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_EQ(GetMenuItemID(edit, 6), CommandId(Command::kRefresh));
+  // "参数集", after "编辑": export, import, a separator, the two comparisons.
+  GetMenuStringW(bar, 3, top, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(top), W("参数集"));
+  HMENU sets = GetSubMenu(bar, 3);
+  ASSERT_EQ(GetMenuItemCount(sets), 5);
+  EXPECT_EQ(GetMenuItemID(sets, 0), CommandId(Command::kExportSet));
+  EXPECT_EQ(GetMenuItemID(sets, 1), CommandId(Command::kImportSet));
+  EXPECT_TRUE(GetMenuState(sets, 2, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_EQ(GetMenuItemID(sets, 3), CommandId(Command::kCompareFile));
+  EXPECT_EQ(GetMenuItemID(sets, 4), CommandId(Command::kCompareStock));
   // "帮助", the last, holds "关于 Tarnwick" alone.
   const int last = GetMenuItemCount(bar) - 1;
   GetMenuStringW(bar, last, top, 64, MF_BYPOSITION);
@@ -235,6 +252,20 @@ TEST_F(MainWindowTest, MenusStartInTheirStartState) {
   EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_TRUE(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 2);
+
+  // Every command has a menu item of its own, whose identifier leads back to it.
+  std::vector<UINT> ids;
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    const auto command = static_cast<Command>(i);
+    const UINT id = CommandId(command);
+    SCOPED_TRACE(i);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(win32::CommandFromId(id), command);
+    const bool popup = command == Command::kMultiEdit || command == Command::kRestoreStock;
+    EXPECT_NE(GetMenuState(popup ? window.listPopup() : bar, id, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0);
+    ids.push_back(id);
+  }
 
   // The check mark follows what the View is told to render.
   const UINT repair = CommandId(Command::kCoordinateRepair);
@@ -1691,6 +1722,378 @@ TEST(WineFontAdviceTest, NamesTheCommandOnlyWhereTheMenusCannotBeRead) {
   ASSERT_TRUE(install.has_value());
   EXPECT_NE(install->find(L"sudo apt install fonts-noto-cjk"), std::wstring::npos);
   EXPECT_TRUE(win32::FontDrawsText(menuFont.get(), *install));
+}
+
+
+// --- parameter sets: export, import, the comparisons ---------------------------
+
+class ParameterSetTest : public FindTest {
+ protected:
+  // Gives `row` the value `text` through the edit dialog, pending.
+  void EditRow(int row, const wchar_t* text) {
+    ModalAnswerer edit([](HWND w) { return IsDialogWithCaption(w, W("修改引用项数值")); },
+                       [&](HWND dialog) {
+                         SetWindowTextW(GetDlgItem(dialog, win32::kEditDialogBoxId), text);
+                         Click(GetDlgItem(dialog, IDOK));
+                       });
+    DoubleClickRow(row);
+    ASSERT_EQ(edit.answered(), 1);
+  }
+
+  // Runs `command` from its menu item, choosing `path` in the file dialog it
+  // shows first; `preview` answers the preview dialog captioned `caption`.
+  // How many previews were answered.
+  int RunWithPreview(Command command, const std::string& path, const std::wstring& caption,
+                     std::function<void(HWND)> preview) {
+    ModalAnswerer chooser(IsOpenFileDialog, [&](HWND dialog) {
+      SetDlgItemTextW(dialog, 0x47C, Wide(path).c_str());
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    ModalAnswerer previewer([&](HWND w) { return IsDialogWithCaption(w, caption); },
+                            std::move(preview));
+    SendMessageW(window.window(), WM_COMMAND, CommandId(command), 0);
+    DispatchPendingMessages();
+    EXPECT_EQ(chooser.answered(), 1);
+    return previewer.answered();
+  }
+
+  // The rows of a report list, each as its cells.
+  static std::vector<std::vector<std::wstring>> ListCells(HWND list) {
+    std::vector<std::vector<std::wstring>> rows;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    const std::size_t columns = ListColumnHeadings(list).size();
+    for (int row = 0; row < count; ++row) {
+      std::vector<std::wstring> cells;
+      for (std::size_t column = 0; column < columns; ++column) {
+        cells.push_back(ListCellText(list, row, static_cast<int>(column)));
+      }
+      rows.push_back(cells);
+    }
+    return rows;
+  }
+
+  static std::vector<int> SelectedIn(HWND list) {
+    std::vector<int> rows;
+    int row = -1;
+    while ((row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0) {
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  static void SetSelected(HWND list, int row, bool selected) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = selected ? LVIS_SELECTED : 0;
+    SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  }
+
+  // True when `dialog` is owned by the main window and centred over it.
+  ::testing::AssertionResult OwnedAndCentred(HWND dialog) {
+    if (GetWindow(dialog, GW_OWNER) != window.window()) {
+      return ::testing::AssertionFailure() << "not owned by the main window";
+    }
+    RECT main{};
+    RECT frame{};
+    GetWindowRect(window.window(), &main);
+    GetWindowRect(dialog, &frame);
+    const long dx = (main.left + main.right) - (frame.left + frame.right);
+    const long dy = (main.top + main.bottom) - (frame.top + frame.bottom);
+    if (std::abs(dx) > 1 || std::abs(dy) > 1) {
+      return ::testing::AssertionFailure() << "centre off by " << dx / 2 << "," << dy / 2;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  std::wstring Number(std::int64_t value) { return std::to_wstring(value); }
+};
+
+TEST_F(ParameterSetTest, ExportChoiceOffersOnlyWhatWouldExportSomething) {
+  const struct {
+    bool stockKnown;
+    bool anyPending;
+    ExportChoice last;  // the last choice offered, which the test takes
+  } cases[] = {
+      {false, false, ExportChoice::kAll},
+      {true, false, ExportChoice::kDifferFromStock},
+      {false, true, ExportChoice::kPending},
+      {true, true, ExportChoice::kPending},
+  };
+  const int radios[] = {win32::kExportAllId, win32::kExportDifferFromStockId, win32::kExportPendingId};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "stock " << c.stockKnown << ", pending " << c.anyPending);
+    std::vector<std::wstring> texts;
+    std::vector<bool> enabled;
+    std::vector<bool> checked;
+    ModalAnswerer choice([](HWND w) { return IsDialogWithCaption(w, W("导出参数集")); },
+                         [&](HWND dialog) {
+                           EXPECT_TRUE(OwnedAndCentred(dialog));
+                           for (HWND child : Children(dialog)) texts.push_back(ChildText(child));
+                           for (int id : radios) {
+                             HWND radio = GetDlgItem(dialog, id);
+                             enabled.push_back(IsWindowEnabled(radio) != FALSE);
+                             checked.push_back(SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED);
+                           }
+                           Click(GetDlgItem(dialog, radios[static_cast<int>(c.last)]));
+                           Click(GetDlgItem(dialog, IDOK));
+                         });
+    const std::optional<ExportChoice> answer =
+        window.RunExportChoiceDialog(ExportChoiceRequest{c.stockKnown, c.anyPending});
+    ASSERT_EQ(choice.answered(), 1);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{W("全部参数"), W("与原值不同的参数"),
+                                                W("尚未保存的修改"), W("确定"), W("取消")}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, c.stockKnown, c.anyPending}));
+    EXPECT_EQ(checked, (std::vector<bool>{true, false, false})) << "the first choice is checked";
+    EXPECT_EQ(answer, c.last);
+  }
+
+  // 取消, Escape (the dialog manager's IDCANCEL) and the close box choose nothing.
+  for (UINT message : {UINT{BM_CLICK}, UINT{WM_KEYDOWN}, UINT{WM_CLOSE}}) {
+    SCOPED_TRACE(message);
+    ModalAnswerer cancel([](HWND w) { return IsDialogWithCaption(w, W("导出参数集")); },
+                         [&](HWND dialog) {
+                           if (message == BM_CLICK) {
+                             Click(GetDlgItem(dialog, IDCANCEL));
+                           } else if (message == WM_KEYDOWN) {
+                             PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+                           } else {
+                             PostMessageW(dialog, WM_CLOSE, 0, 0);
+                           }
+                         });
+    EXPECT_EQ(window.RunExportChoiceDialog(ExportChoiceRequest{true, true}), std::nullopt);
+    EXPECT_EQ(cancel.answered(), 1);
+  }
+}
+
+TEST_F(ParameterSetTest, ThePreviewAnswersWithTheChosenRowsOnlyThroughItsOkButton) {
+  SetPreview preview;
+  preview.caption = Gbk("与原值比较");
+  preview.wantedColumn = Gbk("原值");
+  preview.changes = {{0, "LP1", Gbk("武将寿命上限"), 1, 2},
+                     {6, "LP[1]", Gbk("骑兵突击伤害倍率"), -3, 4},
+                     {9, "LP[4]", "", 5, -6}};
+  const struct {
+    const char* how;
+    PreviewAnswer expected;
+  } cases[] = {
+      {"ok", {true, {0, 2}}},
+      {"cancel", {false, {}}},
+      {"escape", {false, {}}},
+      {"close", {false, {}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string how = c.how;
+    std::vector<std::wstring> headings;
+    std::vector<std::vector<std::wstring>> rows;
+    bool problemsShown = true;
+    ModalAnswerer answerer([](HWND w) { return IsDialogWithCaption(w, W("与原值比较")); },
+                           [&](HWND dialog) {
+                             EXPECT_TRUE(OwnedAndCentred(dialog));
+                             HWND changes = GetDlgItem(dialog, win32::kPreviewChangesListId);
+                             headings = ListColumnHeadings(changes);
+                             rows = ListCells(changes);
+                             problemsShown = GetDlgItem(dialog, win32::kPreviewProblemsListId) ||
+                                             GetDlgItem(dialog, win32::kPreviewProblemsLabelId);
+                             SetSelected(changes, 1, false);
+                             if (how == "ok") {
+                               Click(GetDlgItem(dialog, IDOK));
+                             } else if (how == "cancel") {
+                               Click(GetDlgItem(dialog, IDCANCEL));
+                             } else if (how == "escape") {
+                               PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+                             } else {
+                               PostMessageW(dialog, WM_CLOSE, 0, 0);
+                             }
+                           });
+    const PreviewAnswer answer = window.RunSetPreviewDialog(preview);
+    ASSERT_EQ(answerer.answered(), 1);
+    EXPECT_EQ(answer.confirmed, c.expected.confirmed);
+    EXPECT_EQ(answer.chosen, c.expected.chosen);
+    EXPECT_EQ(headings, (std::vector<std::wstring>{W("参数"), W("名称"), W("当前值"), W("原值")}));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::wstring>>{{L"LP1", W("武将寿命上限"), L"1", L"2"},
+                                                            {L"LP[1]", W("骑兵突击伤害倍率"), L"-3", L"4"},
+                                                            {L"LP[4]", L"", L"5", L"-6"}}));
+    EXPECT_FALSE(problemsShown) << "no lines to list";
+  }
+}
+
+TEST_F(ParameterSetTest, ExportWritesThePendingEditsToTheNamedFile) {
+  const std::string path = OpenParameterFile();
+  EXPECT_TRUE(MenuEnabled(Command::kExportSet));
+  EXPECT_TRUE(MenuEnabled(Command::kImportSet));
+  EXPECT_TRUE(MenuEnabled(Command::kCompareFile));
+  EXPECT_FALSE(MenuEnabled(Command::kCompareStock)) << "no stock values are known";
+  EditRow(8, L"5");
+
+  bool differEnabled = true;
+  ModalAnswerer choice([](HWND w) { return IsDialogWithCaption(w, W("导出参数集")); },
+                       [&](HWND dialog) {
+                         differEnabled = IsWindowEnabled(GetDlgItem(dialog, win32::kExportDifferFromStockId));
+                         Click(GetDlgItem(dialog, win32::kExportPendingId));
+                         SaveScreenshot(dialog, "export_choice");
+                         Click(GetDlgItem(dialog, IDOK));
+                       });
+  // Named without its extension: the dialog adds ".txt".
+  const std::string named = programDirectory.File(Gbk("导出"));
+  std::wstring suggested;
+  std::wstring filterShown;
+  ModalAnswerer saver(IsOpenFileDialog, [&](HWND dialog) {
+    suggested = ChildText(GetDlgItem(dialog, 0x47C));
+    filterShown = ChildText(GetDlgItem(dialog, 0x470));
+    SetDlgItemTextW(dialog, 0x47C, Wide(named).c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  SendMessageW(window.window(), WM_COMMAND, CommandId(Command::kExportSet), 0);
+  DispatchPendingMessages();
+  ASSERT_EQ(choice.answered(), 1);
+  ASSERT_EQ(saver.answered(), 1);
+  EXPECT_FALSE(differEnabled) << "no stock values are known";
+  EXPECT_EQ(suggested, W("参数集.txt"));
+  EXPECT_EQ(filterShown, W("参数集 (*.txt)"));
+
+  EXPECT_EQ(ReadFileBytes(named + ".txt"),
+            std::string(kParameterSetHeader) + ParameterSetLine("LP[3]", 5, "计略成功率修正"));
+  EXPECT_NE(window.StatusText().find("已导出 1 项"), std::string::npos) << window.StatusText();
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage()) << "the export writes no parameter file";
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+}
+
+TEST_F(ParameterSetTest, ImportShowsThePreviewAndTakesOnlyTheChosenChanges) {
+  const std::string path = OpenParameterFile();
+  const std::int32_t first = SyntheticPairValue(1) + 11;
+  const std::int32_t third = SyntheticPairValue(3) - 7;
+  const std::string setPath = programDirectory.File(Gbk("朋友的参数集.txt"));
+  WriteFileBytes(setPath, "# Tarnwick parameter set\n"
+                          "LP[1]=" + std::to_string(first) + "  # mine\n"
+                          "LP[3]=" + std::to_string(third) + "\n"
+                          "LP[4]=abc\n");
+  const std::wstring caption = W("导入参数集：") + Wide(setPath);
+  const std::string opened[] = {window.RowText(6), window.RowText(8)};
+
+  // The first preview is looked at and cancelled.
+  const int answered = RunWithPreview(Command::kImportSet, setPath, caption, [&](HWND dialog) {
+    EXPECT_TRUE(OwnedAndCentred(dialog));
+    std::vector<std::wstring> texts;
+    for (HWND child : Children(dialog)) texts.push_back(ChildText(child));
+    const std::wstring changesText = W("2 项不同，按“确定”后选中的各项成为待保存的修改：");
+    const std::wstring problemsText = W("1 行无法使用：");
+    // Each list carries the text of the label before it.
+    EXPECT_EQ(texts, (std::vector<std::wstring>{changesText, changesText, problemsText, problemsText,
+                                                W("确定"), W("取消")}));
+
+    HWND changes = GetDlgItem(dialog, win32::kPreviewChangesListId);
+    EXPECT_EQ(GetWindowLongW(changes, GWL_STYLE) & (LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS),
+              LVS_REPORT | LVS_SHOWSELALWAYS);
+    EXPECT_TRUE(SendMessageW(changes, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+    EXPECT_EQ(ListColumnHeadings(changes),
+              (std::vector<std::wstring>{W("参数"), W("名称"), W("当前值"), W("新值")}));
+    EXPECT_EQ(ListCells(changes),
+              (std::vector<std::vector<std::wstring>>{
+                  {L"LP[1]", W("骑兵突击伤害倍率"), Number(SyntheticPairValue(1)), Number(first)},
+                  {L"LP[3]", W("计略成功率修正"), Number(SyntheticPairValue(3)), Number(third)}}));
+    EXPECT_EQ(SelectedIn(changes), (std::vector<int>{0, 1})) << "every change is chosen at first";
+    EXPECT_EQ(GetFocus(), changes);
+
+    HWND problems = GetDlgItem(dialog, win32::kPreviewProblemsListId);
+    EXPECT_EQ(ListColumnHeadings(problems),
+              (std::vector<std::wstring>{W("行"), W("内容"), W("原因")}));
+    EXPECT_EQ(ListCells(problems),
+              (std::vector<std::vector<std::wstring>>{
+                  {L"4", L"LP[4]=abc", Wide(FormatText(TextId::kReasonSetBadValue, {"abc"}))}}));
+
+    // Every column's heading and cells fit in it.
+    for (HWND list : {changes, problems}) {
+      HDC dc = GetDC(list);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+      const std::vector<std::vector<std::wstring>> cells = ListCells(list);
+      const std::vector<std::wstring> headings = ListColumnHeadings(list);
+      for (std::size_t column = 0; column < headings.size(); ++column) {
+        const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+        std::vector<std::wstring> texts{headings[column]};
+        for (const auto& row : cells) texts.push_back(row[column]);
+        for (const std::wstring& text : texts) {
+          SIZE size{};
+          GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+          EXPECT_LT(size.cx, width) << win32::GbkLossy(text) << " in column " << column;
+        }
+      }
+      SelectObject(dc, old);
+      ReleaseDC(list, dc);
+    }
+    SaveScreenshot(dialog, "set_preview");
+    Click(GetDlgItem(dialog, IDCANCEL));
+  });
+  ASSERT_EQ(answered, 1);
+  EXPECT_TRUE(app.pendingEdits.empty());
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(window.RowText(6), opened[0]);
+  EXPECT_EQ(window.RowText(8), opened[1]);
+
+  // The second takes LP[3] alone. "确定" waits while no change is chosen.
+  bool okWithNone = true;
+  bool okWithOne = false;
+  ASSERT_EQ(RunWithPreview(Command::kImportSet, setPath, caption,
+                           [&](HWND dialog) {
+                             HWND changes = GetDlgItem(dialog, win32::kPreviewChangesListId);
+                             HWND ok = GetDlgItem(dialog, IDOK);
+                             SetSelected(changes, 0, false);
+                             SetSelected(changes, 1, false);
+                             okWithNone = IsWindowEnabled(ok);
+                             SetSelected(changes, 1, true);
+                             okWithOne = IsWindowEnabled(ok);
+                             Click(ok);
+                           }),
+            1);
+  EXPECT_FALSE(okWithNone);
+  EXPECT_TRUE(okWithOne);
+  EXPECT_EQ(app.pendingEdits.size(), 1u);
+  EXPECT_EQ(window.RowText(6), opened[0]);
+  EXPECT_NE(ListRowText(window.list(), 8).find(L"   " + Number(third) + L"      "), std::wstring::npos)
+      << win32::GbkLossy(ListRowText(window.list(), 8));
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage()) << "nothing is written before saving";
+
+  EXPECT_TRUE(PressAccelerator(window, 'S', true));
+  EXPECT_EQ(ReadFileBytes(path), WithInt32At(SyntheticParameterImage(), 52, third));
+}
+
+TEST_F(ParameterSetTest, CompareWithAnotherFileTakesItsValues) {
+  const std::string path = OpenParameterFile();
+  const std::string otherFolder = programDirectory.File(Gbk("另一个"));
+  MakeDirectory(otherFolder);
+  const std::string otherPath = JoinPath(otherFolder, "AdjustParam.dat");
+  const std::string other =
+      WithInt32At(WithInt32At(SyntheticParameterImage(), 36, -750), 68, SyntheticPairValue(5) + 3);
+  WriteFileBytes(otherPath, other);
+
+  std::vector<std::wstring> headings;
+  std::vector<std::vector<std::wstring>> rows;
+  bool problemsShown = true;
+  ASSERT_EQ(RunWithPreview(Command::kCompareFile, otherPath, W("与文件比较：") + Wide(otherPath),
+                           [&](HWND dialog) {
+                             HWND changes = GetDlgItem(dialog, win32::kPreviewChangesListId);
+                             headings = ListColumnHeadings(changes);
+                             rows = ListCells(changes);
+                             problemsShown = GetDlgItem(dialog, win32::kPreviewProblemsListId) ||
+                                             GetDlgItem(dialog, win32::kPreviewProblemsLabelId);
+                             Click(GetDlgItem(dialog, IDOK));
+                           }),
+            1);
+  EXPECT_EQ(headings, (std::vector<std::wstring>{W("参数"), W("名称"), W("当前值"), W("文件中的值")}));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"LP[1]", W("骑兵突击伤害倍率"),
+                                                Number(SyntheticPairValue(1)), L"-750"}));
+  EXPECT_EQ(rows[1][0], L"LP[5]");
+  EXPECT_EQ(rows[1][3], Number(SyntheticPairValue(5) + 3));
+  EXPECT_FALSE(problemsShown) << "a comparison has no lines that cannot be taken";
+
+  EXPECT_EQ(app.pendingEdits.size(), 2u);
+  EXPECT_NE(ListRowText(window.list(), 6).find(L"   -750      "), std::wstring::npos);
+  EXPECT_TRUE(MenuEnabled(Command::kSave));
+  EXPECT_EQ(ReadFileBytes(path), SyntheticParameterImage());
+  EXPECT_TRUE(PressAccelerator(window, 'S', true));
+  EXPECT_EQ(ReadFileBytes(path), other) << "the list now holds the other file's values";
 }
 
 }  // namespace
