@@ -2096,5 +2096,35 @@ TEST_F(ParameterSetTest, CompareWithAnotherFileTakesItsValues) {
   EXPECT_EQ(ReadFileBytes(path), other) << "the list now holds the other file's values";
 }
 
+TEST_F(ParameterSetTest, CompareWithStockOffersTheStockValuesAndCancelTakesNothing) {
+  // The synthetic image stands in for the stock file; its verified copy
+  // stands beside the program.
+  app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
+  WriteFileBytes(JoinPath(programDirectory.path(), Text(TextId::kStockCopyFileName)),
+                 SyntheticParameterImage());
+  EXPECT_FALSE(MenuEnabled(Command::kCompareStock)) << "no source yet";
+  const std::string path = WriteParameterFile(WithInt32At(SyntheticParameterImage(), 44, 750));
+  OpenWithCtrlO(path);
+  ASSERT_TRUE(MenuEnabled(Command::kCompareStock));
+
+  std::vector<std::wstring> headings;
+  std::vector<std::vector<std::wstring>> rows;
+  ModalAnswerer previewer([](HWND w) { return IsDialogWithCaption(w, W("与原值比较")); },
+                          [&](HWND dialog) {
+                            HWND changes = GetDlgItem(dialog, win32::kPreviewChangesListId);
+                            headings = ListColumnHeadings(changes);
+                            rows = ListCells(changes);
+                            Click(GetDlgItem(dialog, IDCANCEL));
+                          });
+  SendMessageW(window.window(), WM_COMMAND, CommandId(Command::kCompareStock), 0);
+  DispatchPendingMessages();
+  ASSERT_EQ(previewer.answered(), 1);
+  EXPECT_EQ(headings.back(), W("原值"));
+  EXPECT_EQ(rows, (std::vector<std::vector<std::wstring>>{
+                      {L"LP[2]", W("弓兵射程"), L"750", Number(SyntheticPairValue(2))}}));
+  EXPECT_TRUE(app.pendingEdits.empty());
+  EXPECT_FALSE(MenuEnabled(Command::kSave));
+}
+
 }  // namespace
 }  // namespace tarnwick::testing
