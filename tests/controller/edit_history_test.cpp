@@ -53,19 +53,6 @@ class EditHistoryTest : public testing::LiveFixture {
     WriteCatalogue("LP6=" + Gbk("第六") + "\r\nLP[1]=Attack\r\nLP[2]=" + Gbk("弓兵射程") + "\r\n");
   }
 
-  // The synthetic image is the stock file here, so that a restore has
-  // values to give.
-  void TrustSyntheticImage() {
-    app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
-    testing::WriteFileBytes(StockCopyPath(app), SyntheticParameterImage());
-  }
-
-  std::string OpenImage(const std::string& image) {
-    const std::string path = WriteParameterFile(image);
-    OpenFile(path);
-    return path;
-  }
-
   Outcome Do(const Action& action) {
     view.Select(action.rows);
     switch (action.act) {

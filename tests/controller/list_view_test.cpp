@@ -77,19 +77,6 @@ class ListViewTest : public testing::AppFixture {
                        "LP[12]=骑兵防御\r\n"));
   }
 
-  // The synthetic image stands in for the stock file in these tests, and
-  // its verified copy stands beside the program.
-  void TrustSyntheticImage() {
-    app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
-    testing::WriteFileBytes(StockCopyPath(app), SyntheticParameterImage());
-  }
-
-  std::string OpenImage(const std::string& image) {
-    const std::string path = WriteParameterFile(image);
-    OpenFile(path);
-    return path;
-  }
-
   void Find(const std::string& utf8) { OnFindTextChanged(app, utf8, view.selection); }
 
   std::vector<std::int32_t> ShownLocations() const {

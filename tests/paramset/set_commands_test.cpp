@@ -49,12 +49,6 @@ class SetCommandsTest : public testing::LiveFixture {
     WriteCatalogue("LP6=" + Gbk("第六") + "\r\nLP[1]=Attack\r\nLP[2]=" + Gbk("弓兵射程") + "\r\n");
   }
 
-  // The synthetic image is the stock file here.
-  void TrustSyntheticImage() {
-    app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
-    WriteFileBytes(StockCopyPath(app), SyntheticParameterImage());
-  }
-
   // The list row of `key`.
   int Row(const std::string& key) const {
     for (const KeyedParameter& p : ListedParameters(app)) {
@@ -98,7 +92,7 @@ TEST_F(SetCommandsTest, EnabledWithAListAndTheStockComparisonWithStockValues) {
   const Command commands[] = {Command::kExportSet, Command::kImportSet, Command::kCompareFile,
                               Command::kCompareStock};
   for (Command command : commands) EXPECT_FALSE(view.IsEnabled(command));
-  OpenFile(WriteParameterFile(EditedImage()));
+  OpenImage(EditedImage());
   EXPECT_TRUE(view.IsEnabled(Command::kExportSet));
   EXPECT_TRUE(view.IsEnabled(Command::kImportSet));
   EXPECT_TRUE(view.IsEnabled(Command::kCompareFile));
@@ -114,7 +108,7 @@ TEST_F(SetCommandsTest, EnabledWithAListAndTheStockComparisonWithStockValues) {
 
 TEST_F(SetCommandsTest, ExportWritesTheChosenRowsAsTheCommandLineWritesThem) {
   TrustSyntheticImage();
-  OpenFile(WriteParameterFile(EditedImage()));
+  OpenImage(EditedImage());
   Edit("LP[3]", 5);
   const std::string lp3 = "LP[3]=5  # LP[3]\n";
   const std::string differ = "LP[1]=111  # Attack\nLP[2]=222  # 弓兵射程\n" + lp3;
@@ -154,7 +148,7 @@ TEST_F(SetCommandsTest, ExportWritesTheChosenRowsAsTheCommandLineWritesThem) {
 }
 
 TEST_F(SetCommandsTest, ExportThatWouldWriteNothingOrIsCancelledWritesNothing) {
-  OpenFile(WriteParameterFile(EditedImage()));
+  OpenImage(EditedImage());
   // Nothing pending: said, and no file asked for.
   view.exportChoiceAnswers.push_back(ExportChoice::kPending);
   ASSERT_TRUE(Run(Command::kExportSet).done());
@@ -220,8 +214,7 @@ TEST_F(SetCommandsTest, AllValuesTravelThroughASetByteForByte) {
 }
 
 TEST_F(SetCommandsTest, ThePreviewListsTheChangesAndApartEveryLineThatCannotBeTaken) {
-  const std::string path = WriteParameterFile(EditedImage());
-  OpenFile(path);
+  const std::string path = OpenImage(EditedImage());
   const std::string lp2 = FormatDecimal(222);
   const std::string set =
       "\xEF\xBB\xBF# Tarnwick parameter set\r\n"
@@ -281,7 +274,7 @@ TEST_F(SetCommandsTest, ThePreviewListsTheChangesAndApartEveryLineThatCannotBeTa
 }
 
 TEST_F(SetCommandsTest, ASetThatChangesNothingSaysSoWithoutAPreview) {
-  OpenFile(WriteParameterFile(EditedImage()));
+  OpenImage(EditedImage());
   struct Case {
     const char* what;
     std::string bytes;
@@ -319,8 +312,7 @@ TEST_F(SetCommandsTest, ASetThatChangesNothingSaysSoWithoutAPreview) {
 
 TEST_F(SetCommandsTest, CompareWithAnotherFileAndWithStockTakesWhatIsChosen) {
   TrustSyntheticImage();
-  const std::string path = WriteParameterFile(EditedImage());
-  OpenFile(path);
+  const std::string path = OpenImage(EditedImage());
   const std::string other =
       WriteParameterFile(WithInt32At(WithInt32At(SyntheticParameterImage(), PairOffset(2), 333), PairOffset(3), 444),
                          "other");

@@ -1,8 +1,11 @@
 #include "support/app_fixture.hpp"
 
+#include "paramfile/stock_image.hpp"
 #include "shell/files.hpp"
 #include "shell/settings.hpp"
+#include "shell/sha256.hpp"
 #include "shell/system_texts.hpp"
+#include "support/parameter_image.hpp"
 
 namespace tarnwick::testing {
 
@@ -58,6 +61,17 @@ std::string AppFixture::WriteParameterFile(const std::string& bytes, const std::
   MakeDirectory(directory);
   const std::string path = JoinPath(directory, name);
   WriteFileBytes(path, bytes);
+  return path;
+}
+
+void AppFixture::TrustSyntheticImage() {
+  app.stockImage = {Sha256Hex(SyntheticParameterImage()), ""};
+  WriteFileBytes(StockCopyPath(app), SyntheticParameterImage());
+}
+
+std::string AppFixture::OpenImage(const std::string& image) {
+  const std::string path = WriteParameterFile(image);
+  OpenFile(path);
   return path;
 }
 

@@ -42,6 +42,15 @@ class AppFixture : public ::testing::Test {
   std::string WriteParameterFile(const std::string& bytes, const std::string& folder = "game",
                                  const std::string& name = "AdjustParam.dat");
 
+  // The synthetic image (support/parameter_image.hpp) stands in for the
+  // stock file, trusted under its own digest, and its verified copy stands
+  // beside the program, so that stock values are known.
+  void TrustSyntheticImage();
+
+  // Writes `image` as the parameter file (WriteParameterFile's default
+  // place) and opens it; returns its path.
+  std::string OpenImage(const std::string& image);
+
   // Chooses `path` in the open-file dialog of "打开AdjustParam.dat".
   void OpenFile(const std::string& path);
 
