@@ -740,53 +740,51 @@ std::wstring FileFilter(const std::string& description, const std::string& patte
   return filter;
 }
 
-}  // namespace
-
-std::optional<std::string> MainWindow::RunOpenFileDialog(const OpenFileRequest& request) {
-  const std::wstring filter = FileFilter(request.filterDescription, request.filterPattern);
-  const std::wstring initialDirectory = Wide(request.initialDirectory);
-  std::wstring path(32768, L'\0');
-
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = window_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = path.data();
-  dialog.nMaxFile = static_cast<DWORD>(path.size());
-  dialog.lpstrInitialDir = initialDirectory.empty() ? nullptr : initialDirectory.c_str();
-  // OFN_NOCHANGEDIR: the program's working directory stays where it was.
-  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                 OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
-  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-  path.resize(wcslen(path.c_str()));
-  return Utf8(path);
-}
-
-std::optional<std::string> MainWindow::RunSaveFileDialog(const SaveFileRequest& request) {
-  const std::wstring filter = FileFilter(request.filterDescription, request.filterPattern);
-  const std::wstring initialDirectory = Wide(request.initialDirectory);
+// Runs the system's open or save dialog (`run`), owned by `owner`, with one
+// filter entry, starting in `initialDirectory` with `suggestedName` in its
+// name box; the chosen path in UTF-8, or nullopt when cancelled. Every
+// dialog keeps the program's working directory (OFN_NOCHANGEDIR) and the
+// system's recent-files list untouched.
+std::optional<std::string> RunFileNameDialog(BOOL(WINAPI* run)(LPOPENFILENAMEW), HWND owner,
+                                             const std::string& filterDescription,
+                                             const std::string& filterPattern,
+                                             const std::string& initialDirectory,
+                                             const std::string& suggestedName, DWORD flags,
+                                             const wchar_t* defaultExtension) {
+  const std::wstring filter = FileFilter(filterDescription, filterPattern);
+  const std::wstring directory = Wide(initialDirectory);
   // The suggested name fills the buffer the dialog returns the path in.
-  std::wstring path = Wide(request.suggestedName);
+  std::wstring path = Wide(suggestedName);
   path.resize(std::max<std::size_t>(32768, path.size() + 1), L'\0');
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = window_;
+  dialog.hwndOwner = owner;
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = static_cast<DWORD>(path.size());
-  dialog.lpstrInitialDir = initialDirectory.empty() ? nullptr : initialDirectory.c_str();
-  // A name typed without an extension gets ".txt", as the filter asks.
-  dialog.lpstrDefExt = L"txt";
-  // The dialog asks itself before replacing a file (OFN_OVERWRITEPROMPT);
-  // OFN_NOCHANGEDIR: the program's working directory stays where it was.
-  dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                 OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
-  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  dialog.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
+  dialog.lpstrDefExt = defaultExtension;
+  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                 OFN_DONTADDTORECENT | flags;
+  if (!run(&dialog)) return std::nullopt;
   path.resize(wcslen(path.c_str()));
   return Utf8(path);
+}
+
+}  // namespace
+
+std::optional<std::string> MainWindow::RunOpenFileDialog(const OpenFileRequest& request) {
+  return RunFileNameDialog(GetOpenFileNameW, window_, request.filterDescription, request.filterPattern,
+                           request.initialDirectory, std::string(), OFN_FILEMUSTEXIST, nullptr);
+}
+
+std::optional<std::string> MainWindow::RunSaveFileDialog(const SaveFileRequest& request) {
+  // The dialog asks itself before replacing a file; a name typed without an
+  // extension gets ".txt", as the filter asks.
+  return RunFileNameDialog(GetSaveFileNameW, window_, request.filterDescription, request.filterPattern,
+                           request.initialDirectory, request.suggestedName, OFN_OVERWRITEPROMPT, L"txt");
 }
 
 std::optional<ExportChoice> MainWindow::RunExportChoiceDialog(const ExportChoiceRequest& request) {

@@ -608,15 +608,17 @@ class CloseQuestionTest : public MainWindowTest {
     return path;
   }
 
+  // The question asked before closing or detaching with edits pending.
+  static bool IsUnsavedQuestion(HWND w) {
+    return IsDialogWithCaption(w, W("信息：")) && MessageText(w).find(W("尚未保存")) != std::wstring::npos;
+  }
+
   // Asks the window to close (as its close box does), answers the question
   // with `button`, and answers any other message box with OK, keeping its
   // text in `otherMessages`. True if the window is gone afterwards.
   bool CloseAnswering(int button) {
     ModalAnswerer question(
-        [](HWND w) {
-          return IsDialogWithCaption(w, W("信息：")) &&
-                 MessageText(w).find(W("尚未保存")) != std::wstring::npos;
-        },
+        IsUnsavedQuestion,
         [&](HWND box) {
           questionText = MessageText(box);
           PostMessageW(box, WM_COMMAND, button, 0);
@@ -680,10 +682,7 @@ TEST_F(CloseQuestionTest, F7WithEditsPendingAsksTheSameQuestionFirst) {
   const std::string path = OpenAndEdit();
   for (int button : {IDCANCEL, IDNO}) {
     ModalAnswerer question(
-        [](HWND w) {
-          return IsDialogWithCaption(w, W("信息：")) &&
-                 MessageText(w).find(W("尚未保存")) != std::wstring::npos;
-        },
+        IsUnsavedQuestion,
         [&](HWND box) {
           questionText = MessageText(box);
           PostMessageW(box, WM_COMMAND, button, 0);
