@@ -1676,8 +1676,12 @@ TEST_F(QtSetsTest, ConfirmTakesTheSelectedChangesAsOneStepAndWritesNothing) {
     auto* changes = Child<QTreeWidget>(dialog, qt::kPreviewChangesName);
     EXPECT_EQ(dialog->findChild<QTreeWidget*>(QString::fromLatin1(qt::kPreviewProblemsName)), nullptr)
         << "no problems, no second table";
-    changes->topLevelItem(0)->setSelected(false);
-    Click(Child<QPushButton>(dialog, qt::kDialogOkName));
+    auto* ok = Child<QPushButton>(dialog, qt::kDialogOkName);
+    changes->clearSelection();
+    EXPECT_FALSE(ok->isEnabled()) << "nothing chosen, nothing to take";
+    changes->topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(ok->isEnabled());
+    Click(ok);
   });
   ChooseWithFile(Command::kImportSet, set);
   ASSERT_EQ(confirm.answered(), 1);
